@@ -1,0 +1,99 @@
+// The native entry point: the desktop window, or a headless run for tests and scripts.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/run_game.h"
+#include "engine/automation/dump.h"
+#include "engine/automation/script.h"
+#include "engine/log/log.h"
+#include "engine/platform/desktop_platform.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/random/random.h"
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+using namespace tov;
+
+RunSettings SettingsFrom(const Options& o) {
+  RunSettings s;
+  s.assetDir = o.assetDir.empty() ? DefaultAssetDir() : std::filesystem::path(o.assetDir);
+  s.firstScene = o.scene;
+  s.lang = o.lang;
+  return s;
+}
+
+int RunHeadless(const Options& o) {
+  Script script;
+  try {
+    if (!o.scriptFile.empty()) script = Script::Load(o.scriptFile);
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "tovenra: %s\n", e.what());
+    return 1;
+  }
+  std::int64_t frames = 1;
+  for (const ScriptCommand& c : script.commands) frames = std::max(frames, c.frame + 1);
+  if (o.frames) frames = *o.frames;
+
+  HeadlessPlatform platform;
+  platform.SetScript(script);
+  platform.SetFrameLimit(frames);
+  int status = 0;
+  auto write = [&status](Runtime& r, const std::string& file) {
+    try {
+      WriteDump(r, file);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tovenra: %s\n", e.what());
+      status = 1;
+    }
+  };
+  RunSettings s = SettingsFrom(o);
+  s.endOfFrame = [&](Runtime& r) {
+    for (const ScriptCommand& c : script.commands) {
+      if (c.frame != r.GetClock().FrameCount()) continue;
+      if (c.kind == ScriptCommand::Kind::Dump) write(r, c.argument);
+      if (c.kind == ScriptCommand::Kind::Screenshot)
+        Log::Warning("screenshot " + c.argument + ": this build draws nothing yet, so no picture was written");
+    }
+  };
+  s.finished = [&](Runtime& r) {
+    if (!o.dumpFile.empty()) write(r, o.dumpFile);
+  };
+  int run = RunGame(platform, s);
+  return run != 0 ? run : status;
+}
+
+int RunDesktop(const Options& o) {
+  std::string error;
+  std::unique_ptr<Platform> platform = CreateDesktopPlatform(DesktopOptions{}, error);
+  if (!platform) {
+    std::fprintf(stderr,
+                 "tovenra: no window can be opened: %s\n"
+                 "To play without a window, run it headless, for example:\n"
+                 "  tovenra --headless --frames 600 --dump state.json\n"
+                 "(tovenra --help tells more)\n",
+                 error.c_str());
+    return 3;
+  }
+  return RunGame(*platform, SettingsFrom(o));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "tovenra: %s\nRun tovenra --help for the options.\n", e.what());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (options.seed) Random::Seed(*options.seed);
+  return options.headless ? RunHeadless(options) : RunDesktop(options);
+}

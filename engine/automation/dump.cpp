@@ -1,0 +1,50 @@
+#include "engine/automation/dump.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/component_registry.h"
+
+namespace tov {
+
+nlohmann::json DumpRuntime(const Runtime& runtime) {
+  using nlohmann::json;
+  Runtime& r = const_cast<Runtime&>(runtime);
+  json dump;
+  dump["frame"] = r.GetClock().FrameCount();
+  dump["time"] = r.GetClock().NowPrecise();
+  dump["scene"] = r.SceneName();
+  dump["targetFrameRate"] = r.GetClock().TargetFrameRate();
+  dump["log"] = json::array();
+  for (const std::string& line : Log::Lines()) dump["log"].push_back(line);
+  dump["opened"] = r.OpenedUrls();
+  json objects = json::array();
+  r.VisitAll([&](GameObject& o) {
+    json object;
+    object["path"] = o.Path();
+    object["active"] = o.ActiveInHierarchy();
+    glm::vec3 p = o.WorldPosition();
+    object["position"] = {detail::ShortestDouble(p.x), detail::ShortestDouble(p.y), detail::ShortestDouble(p.z)};
+    json components = json::array();
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+      const Component& c = o.ComponentAt(i);
+      json fields;
+      c.Type().writeFields(c, fields);
+      components.push_back({{"type", c.Type().name}, {"enabled", c.Enabled()}, {"fields", fields}});
+    }
+    object["components"] = std::move(components);
+    objects.push_back(std::move(object));
+  });
+  dump["objects"] = std::move(objects);
+  return dump;
+}
+
+void WriteDump(const Runtime& runtime, const std::filesystem::path& file) {
+  std::string text = DumpRuntime(runtime).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out || !(out << text << '\n')) throw std::runtime_error(file.string() + ": the dump cannot be written");
+}
+
+}  // namespace tov

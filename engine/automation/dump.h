@@ -1,0 +1,18 @@
+// The automation dump: the runtime's whole state as JSON, in a shape outside tools rely
+// on (keys may be added, never renamed):
+//   {"frame", "time", "scene", "targetFrameRate", "log": [...], "opened": [...],
+//    "objects": [{"path", "active", "position", "components": [{"type", "enabled", "fields"}]}]}
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+
+namespace tov {
+
+class Runtime;
+
+nlohmann::json DumpRuntime(const Runtime& runtime);
+// Writes the dump; throws std::runtime_error naming the file when it cannot be written.
+void WriteDump(const Runtime& runtime, const std::filesystem::path& file);
+
+}  // namespace tov

@@ -1,0 +1,76 @@
+#include "engine/automation/script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace tov {
+namespace {
+
+[[noreturn]] void Fail(const std::string& name, int line, const std::string& problem) {
+  throw ScriptError(name + ":" + std::to_string(line) + ": " + problem);
+}
+
+}  // namespace
+
+Script Script::Parse(std::string_view text, const std::string& name) {
+  Script script;
+  std::istringstream lines{std::string(text)};
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream words(raw);
+    std::string first;
+    if (!(words >> first) || first[0] == '#') continue;
+    ScriptCommand command;
+    command.line = lineNo;
+    std::size_t used = 0;
+    long long frame = 0;
+    try {
+      frame = std::stoll(first, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != first.size() || frame < 0) Fail(name, lineNo, "a line must start with a frame number (0 or more), not \"" + first + "\"");
+    command.frame = frame;
+    std::string verb;
+    if (!(words >> verb)) Fail(name, lineNo, "a command must follow the frame number (accel, click, dump or screenshot)");
+    if (verb == "accel") {
+      command.kind = ScriptCommand::Kind::Accel;
+      for (int i = 0; i < 3; ++i) {
+        std::string number;
+        if (!(words >> number)) Fail(name, lineNo, "accel needs three numbers: x y z");
+        try {
+          command.acceleration[i] = std::stof(number, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used != number.size() || !std::isfinite(command.acceleration[i]))
+          Fail(name, lineNo, "accel: \"" + number + "\" is not a finite number");
+      }
+    } else if (verb == "click" || verb == "dump" || verb == "screenshot") {
+      command.kind = verb == "click" ? ScriptCommand::Kind::Click
+                     : verb == "dump" ? ScriptCommand::Kind::Dump
+                                      : ScriptCommand::Kind::Screenshot;
+      if (!(words >> command.argument)) Fail(name, lineNo, verb + " needs an argument");
+    } else {
+      Fail(name, lineNo, "unknown command \"" + verb + "\" (accel, click, dump or screenshot)");
+    }
+    std::string extra;
+    if (words >> extra) Fail(name, lineNo, "unexpected \"" + extra + "\" at the end of the line");
+    script.commands.push_back(std::move(command));
+  }
+  return script;
+}
+
+Script Script::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ScriptError(file.string() + ": cannot be opened (missing or unreadable)");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), file.string());
+}
+
+}  // namespace tov

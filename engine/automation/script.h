@@ -1,0 +1,44 @@
+// Automation scripts: what a scripted run does, frame by frame.
+//
+//   <frame> accel <x> <y> <z>    the accelerometer reading from that frame on (units of g)
+//   <frame> click <target>       a click on the button of the object at a path, or of the
+//                                object a component's field refers to (`Type.field`)
+//   <frame> dump <file.json>     a dump at the end of that frame
+//   <frame> screenshot <file.png> a screenshot at the end of that frame
+// Frames count from 0. Blank lines and lines starting with '#' are ignored.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec3.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tov {
+
+// A script that cannot be read; the message names the file and the line.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptCommand {
+  enum class Kind { Accel, Click, Dump, Screenshot };
+  std::int64_t frame = 0;
+  Kind kind = Kind::Accel;
+  glm::vec3 acceleration{0.0f};
+  std::string argument;  // click target or output file
+  int line = 0;
+};
+
+struct Script {
+  std::vector<ScriptCommand> commands;  // in file order
+
+  // Throws ScriptError naming `name` and the line.
+  static Script Parse(std::string_view text, const std::string& name);
+  static Script Load(const std::filesystem::path& file);
+};
+
+}  // namespace tov

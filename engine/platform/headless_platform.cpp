@@ -1,0 +1,49 @@
+#include "engine/platform/headless_platform.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/time/clock.h"
+
+namespace tov {
+
+SystemLanguage LocaleSystemLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return SystemLanguageFromCode(value);
+  }
+  return SystemLanguage::Unknown;
+}
+
+HeadlessPlatform::HeadlessPlatform() : language_(LocaleSystemLanguage()) {}
+
+void HeadlessPlatform::SetScript(const Script& script) {
+  inputs_.clear();
+  for (const ScriptCommand& c : script.commands) {
+    if (c.kind == ScriptCommand::Kind::Accel || c.kind == ScriptCommand::Kind::Click) inputs_.push_back(c);
+  }
+  std::stable_sort(inputs_.begin(), inputs_.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
+  nextInput_ = 0;
+}
+
+bool HeadlessPlatform::PollInput(std::int64_t frame, InputState& input) {
+  if (frameLimit_ >= 0 && frame >= frameLimit_) return false;
+  for (std::string& click : queuedClicks_) input.clickTargets.push_back(std::move(click));
+  queuedClicks_.clear();
+  while (nextInput_ < inputs_.size() && inputs_[nextInput_].frame <= frame) {
+    const ScriptCommand& c = inputs_[nextInput_++];
+    if (c.kind == ScriptCommand::Kind::Accel) {
+      acceleration_ = c.acceleration;
+    } else if (c.frame == frame) {
+      input.clickTargets.push_back(c.argument);
+    }
+  }
+  input.acceleration = acceleration_;
+  return true;
+}
+
+double HeadlessPlatform::FrameDelta(const Clock& clock) { return clock.TargetFrameSeconds(); }
+
+
+}  // namespace tov

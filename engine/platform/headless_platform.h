@@ -1,0 +1,53 @@
+// The headless platform: no window, no real time. Each frame lasts exactly one target
+// frame, so runs are deterministic and a minute of play takes milliseconds. Input comes
+// from a script (readings and clicks by frame) or from calls made by tests.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/automation/script.h"
+#include "engine/platform/platform.h"
+
+namespace tov {
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform();
+
+  // Readings and clicks of `script` are delivered on their frames.
+  void SetScript(const Script& script);
+  // The reading from the next frame on.
+  void SetAcceleration(glm::vec3 reading) { acceleration_ = reading; }
+  // A click delivered in the next frame's input step.
+  void QueueClick(std::string target) { queuedClicks_.push_back(std::move(target)); }
+  void SetSystemLanguage(SystemLanguage language) { language_ = language; }
+  void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  // Frames after which PollInput asks to quit; negative runs without end.
+  void SetFrameLimit(std::int64_t frames) { frameLimit_ = frames; }
+
+  std::string_view Name() const override { return "headless"; }
+  bool PollInput(std::int64_t frame, InputState& input) override;
+  double FrameDelta(const Clock& clock) override;
+  void Present() override {}
+  void WaitForNextFrame(const Clock&) override {}
+  SystemLanguage GetSystemLanguage() const override { return language_; }
+  // Nothing leaves a headless run; the runtime keeps the address for dumps.
+  void OpenUrl(const std::string&) override {}
+  glm::ivec2 ScreenSize() const override { return screenSize_; }
+
+ private:
+  std::vector<ScriptCommand> inputs_;  // accel and click commands, by frame
+  std::size_t nextInput_ = 0;
+  glm::vec3 acceleration_ = InputState::cFaceUpStill;
+  std::vector<std::string> queuedClicks_;
+  SystemLanguage language_;
+  glm::ivec2 screenSize_{1080, 1920};
+  std::int64_t frameLimit_ = -1;
+};
+
+// The system language from the POSIX locale variables (LC_ALL, LC_MESSAGES, LANG).
+SystemLanguage LocaleSystemLanguage();
+
+}  // namespace tov

@@ -1,0 +1,39 @@
+// The seam every platform implements: the window and GL context, input, the frame clock,
+// presenting, pacing, the system language and opening addresses. One implementation file
+// per platform (headless, desktop, web); the build or the command line picks one, and no
+// other engine or game file includes a platform header.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/input/input.h"
+#include "engine/platform/system_language.h"
+
+namespace tov {
+
+class Clock;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual std::string_view Name() const = 0;
+  // The input step: fills `input` for the frame `frame` (0 is the first). Returns false
+  // when the player has asked to quit.
+  virtual bool PollInput(std::int64_t frame, InputState& input) = 0;
+  // Seconds between the start of the previous frame and this one.
+  virtual double FrameDelta(const Clock& clock) = 0;
+  // Shows the finished frame.
+  virtual void Present() = 0;
+  // Waits until the next frame is due at the clock's target frame rate.
+  virtual void WaitForNextFrame(const Clock& clock) = 0;
+  virtual SystemLanguage GetSystemLanguage() const = 0;
+  // Hands `url` to the system's opener; failures are logged, not reported.
+  virtual void OpenUrl(const std::string& url) = 0;
+  // The drawable size in pixels.
+  virtual glm::ivec2 ScreenSize() const = 0;
+};
+
+}  // namespace tov

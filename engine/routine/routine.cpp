@@ -1,0 +1,133 @@
+#include "engine/routine/routine.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+
+namespace routinedetail {
+double Now() { return Runtime::Current().GetClock().NowPrecise(); }
+std::int64_t FrameCount() { return Runtime::Current().GetClock().FrameCount(); }
+}  // namespace routinedetail
+
+namespace {
+// Waits compare game time with a little slack, so that 30 steps of 1/60 s count as 0.5 s.
+constexpr double cTimeSlack = 1e-9;
+}  // namespace
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& e : entries_) {
+    if (e.handle) e.handle.destroy();
+  }
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return {};
+  if (h.done()) {
+    std::exception_ptr error = h.promise().error;
+    h.destroy();
+    if (error) std::rethrow_exception(error);
+    return {};
+  }
+  std::uint64_t id = nextId_++;
+  entries_.push_back(Entry{id, Ref<Component>(owner), &owner, h});
+  return RoutineHandle{id};
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  for (auto& e : entries_) {
+    if (e.id == handle.id && e.handle) {
+      e.handle.destroy();
+      e.handle = nullptr;
+    }
+  }
+}
+
+void RoutineScheduler::StopAllOf(const Component& owner) {
+  for (auto& e : entries_) {
+    if (e.ownerAddress == &owner && e.handle) {
+      e.handle.destroy();
+      e.handle = nullptr;
+    }
+  }
+}
+
+bool RoutineScheduler::Due(const Routine::promise_type& p) const {
+  if (routinedetail::FrameCount() <= p.suspendedFrame) return false;
+  switch (p.wait) {
+    case Routine::promise_type::Wait::Seconds: return routinedetail::Now() + cTimeSlack >= p.wakeAt;
+    case Routine::promise_type::Wait::Until: return p.until && p.until();
+    default: return true;
+  }
+}
+
+void RoutineScheduler::Tick() {
+  // Routines started while we resume are appended and wait for the next frame.
+  std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Routine::Handle h = entries_[i].handle;
+    if (!h) continue;
+    if (!entries_[i].owner) {
+      h.destroy();
+      entries_[i].handle = nullptr;
+      continue;
+    }
+    bool due = false;
+    try {
+      due = Due(h.promise());
+    } catch (const std::exception& e) {
+      Log::Error(std::string("routine wait condition threw: ") + e.what());
+    }
+    if (!due) continue;
+    h.resume();
+    // The resumed step may have stopped this very routine.
+    if (!entries_[i].handle || !h.done()) continue;
+    if (std::exception_ptr error = h.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error("routine on \"" + entries_[i].owner->GetGameObject().Path() + "\" threw: " + e.what());
+      } catch (...) {
+        Log::Error("routine threw a non-standard exception");
+      }
+    }
+    h.destroy();
+    entries_[i].handle = nullptr;
+  }
+  std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
+}
+
+std::size_t RoutineScheduler::ActiveCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.handle != nullptr; }));
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.id == handle.id && e.handle; });
+}
+
+RoutineHandle StartRoutine(Component& owner, Routine routine) {
+  return Runtime::Current().Routines().Start(owner, std::move(routine));
+}
+
+void StopRoutine(RoutineHandle handle) { Runtime::Current().Routines().Stop(handle); }
+
+}  // namespace tov

@@ -1,0 +1,377 @@
+#include "engine/runtime/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log/log.h"
+#include "engine/routine/routine.h"
+#include "engine/rx/rx.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_builder.h"
+#include "engine/ui/button.h"
+
+namespace tov {
+namespace {
+Runtime* gCurrent = nullptr;
+}  // namespace
+
+Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
+    : platform_(platform),
+      assetRoot_(std::move(assetRoot)),
+      rx_(std::make_unique<RxScheduler>()),
+      routines_(std::make_unique<RoutineScheduler>()) {
+  assert(!gCurrent && "Runtime: only one runtime may exist at a time");
+  gCurrent = this;
+}
+
+Runtime::~Runtime() {
+  // Tear down the scene graph with the runtime still current, so hooks can reach it.
+  for (auto* roots : {&sceneRoots_, &persistentRoots_}) {
+    while (!roots->empty()) DestroyNow(*roots->back());
+  }
+  routines_.reset();
+  rx_.reset();
+  gCurrent = nullptr;
+}
+
+Runtime& Runtime::Current() {
+  assert(gCurrent && "Runtime::Current: no runtime exists");
+  return *gCurrent;
+}
+
+bool Runtime::Exists() { return gCurrent != nullptr; }
+
+SystemLanguage Runtime::GetSystemLanguage() const {
+  return languageOverridden_ ? languageOverride_ : platform_.GetSystemLanguage();
+}
+
+void Runtime::OverrideSystemLanguage(SystemLanguage language) {
+  languageOverridden_ = true;
+  languageOverride_ = language;
+}
+
+void Runtime::OpenUrl(const std::string& url) {
+  openedUrls_.push_back(url);
+  platform_.OpenUrl(url);
+}
+
+// ---- objects ----
+
+GameObject& Runtime::CreateObject(std::string name) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *object;
+  AttachTopLevel(std::move(object), false);
+  ApplyActivity(o, true);
+  return o;
+}
+
+void Runtime::AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent) {
+  object->parent_ = nullptr;
+  object->persistent_ = persistent;
+  object->attached_ = true;
+  (persistent ? persistentRoots_ : sceneRoots_).push_back(std::move(object));
+  updateOrderDirty_ = true;
+}
+
+std::unique_ptr<GameObject> Runtime::DetachTopLevel(GameObject& object) {
+  for (auto* roots : {&sceneRoots_, &persistentRoots_}) {
+    for (auto it = roots->begin(); it != roots->end(); ++it) {
+      if (it->get() == &object) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        roots->erase(it);
+        owned->attached_ = false;
+        updateOrderDirty_ = true;
+        return owned;
+      }
+    }
+  }
+  assert(false && "DetachTopLevel: the object is not a top-level object of this runtime");
+  return nullptr;
+}
+
+void Runtime::ApplyActivity(GameObject& object, bool parentActive) {
+  bool was = object.activeInHierarchy_;
+  bool now = parentActive && object.activeSelf_;
+  object.activeInHierarchy_ = now;
+  if (was != now) {
+    // Hooks may add components: walk by index and pick up what they add.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+      Component& c = *object.components_[i];
+      if (now && !c.awoken_) {
+        AwakeComponent(c);
+      } else if (c.awoken_) {
+        SetComponentLive(c, now && c.enabled_);
+      }
+      if (object.activeInHierarchy_ != now) return;  // a hook changed the activity again
+    }
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) ApplyActivity(*object.children_[i], now);
+}
+
+void Runtime::AwakeComponent(Component& component) {
+  component.awoken_ = true;
+  pendingStart_.emplace_back(component);
+  CallHook(component, "Awake", &Component::Awake);
+  if (component.enabled_ && component.gameObject_->ActiveInHierarchy()) SetComponentLive(component, true);
+}
+
+void Runtime::SetComponentLive(Component& component, bool live) {
+  if (component.live_ == live) return;
+  component.live_ = live;
+  if (live) {
+    CallHook(component, "OnEnable", &Component::OnEnable);
+  } else {
+    CallHook(component, "OnDisable", &Component::OnDisable);
+  }
+}
+
+void Runtime::CallHook(Component& component, const char* hookName, void (Component::*hook)()) {
+  try {
+    (component.*hook)();
+  } catch (const std::exception& e) {
+    ReportHookFailure(component, hookName, e.what());
+  } catch (...) {
+    ReportHookFailure(component, hookName, "a non-standard exception");
+  }
+}
+
+void Runtime::ReportHookFailure(Component& component, const char* hookName, const char* what) {
+  Log::Error(std::string(hookName) + " of " + component.Type().name + " on \"" + component.GetGameObject().Path() +
+             "\" threw: " + what);
+}
+
+void Runtime::Destroy(GameObject& object) {
+  if (object.destroying_) return;
+  object.destroying_ = true;
+  destroyObjects_.emplace_back(object);
+}
+
+void Runtime::Destroy(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  destroyComponents_.emplace_back(component);
+}
+
+GameObject* Runtime::Find(std::string_view path) const {
+  GameObject* found = nullptr;
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (const auto* roots : {&persistentRoots_, &sceneRoots_}) {
+    for (const auto& root : *roots) {
+      if (found || root->Name() != first || !root->ActiveInHierarchy()) continue;
+      GameObject* at = root.get();
+      std::size_t start = slash;
+      while (at && start != std::string_view::npos) {
+        std::size_t next = path.find('/', start + 1);
+        at = at->FindChild(path.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
+        if (at && !at->ActiveInHierarchy()) at = nullptr;
+        start = next;
+      }
+      found = at;
+    }
+  }
+  return found;
+}
+
+void Runtime::VisitAll(const std::function<void(GameObject&)>& visit) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    visit(o);
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) walk(o.Child(i));
+  };
+  for (const auto* roots : {&persistentRoots_, &sceneRoots_}) {
+    for (std::size_t i = 0; i < roots->size(); ++i) walk(*(*roots)[i]);
+  }
+}
+
+// ---- scenes and templates ----
+
+void Runtime::LoadScene(std::string name) { pendingSceneLoads_.push_back(std::move(name)); }
+
+void Runtime::LoadSceneNow(const std::string& name) {
+  SceneBuilder builder(*this);
+  std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assetRoot_ / "scenes" / (name + ".json"));
+  while (!sceneRoots_.empty()) DestroyNow(*sceneRoots_.back());
+  sceneName_ = name;
+  std::vector<GameObject*> added;
+  for (auto& object : built) {
+    added.push_back(object.get());
+    AttachTopLevel(std::move(object), false);
+  }
+  for (GameObject* object : added) ApplyActivity(*object, true);
+}
+
+GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* parent) {
+  SceneBuilder builder(*this);
+  std::unique_ptr<GameObject> built = builder.BuildTemplate(assetRoot_ / "templates" / (templateName + ".json"));
+  GameObject& object = *built;
+  if (parent) {
+    built->parent_ = parent;
+    parent->children_.push_back(std::move(built));
+    updateOrderDirty_ = true;
+    ApplyActivity(object, parent->ActiveInHierarchy());
+  } else {
+    AttachTopLevel(std::move(built), false);
+    ApplyActivity(object, true);
+  }
+  return object;
+}
+
+// ---- the frame ----
+
+void Runtime::Boot(const std::string& firstScene) {
+  LoadSceneNow(firstScene);
+  booted_ = true;
+  if (startupCall_) startupCall_();
+}
+
+bool Runtime::RunFrame() {
+  if (!platform_.PollInput(clock_.FrameCount() + 1, input_)) return false;
+  clock_.Advance(platform_.FrameDelta(clock_));
+  ReadInput();
+  RunStarts();
+  RunUpdates();
+  rx_->Tick();
+  routines_->Tick();
+  platform_.Present();
+  DestroyMarked();
+  // Each requested load is carried out in turn; the last one stays.
+  std::vector<std::string> loads;
+  loads.swap(pendingSceneLoads_);
+  for (const std::string& name : loads) {
+    try {
+      LoadSceneNow(name);
+    } catch (const SceneFileError& e) {
+      Log::Error(std::string("scene \"") + name + "\" could not be loaded: " + e.what());
+    }
+  }
+  if (endOfFrameCall_) endOfFrameCall_();
+  return true;
+}
+
+void Runtime::ReadInput() {
+  std::vector<std::string> clicks;
+  clicks.swap(input_.clickTargets);
+  for (const std::string& target : clicks) {
+    GameObject* object = Find(target);
+    if (!object) {
+      // `Type.field`: the object that the first active component of Type refers to.
+      std::size_t dot = target.find('.');
+      const ComponentType* type = dot == std::string::npos ? nullptr : ComponentRegistry::Find(target.substr(0, dot));
+      if (type) {
+        std::string field = target.substr(dot + 1);
+        VisitActive([&](GameObject& o) {
+          for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component& c = o.ComponentAt(i);
+            if (&c.Type() == type && type->findReference(c, field, object)) return false;
+          }
+          return true;
+        });
+      }
+    }
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button) {
+      Log::Warning("click on \"" + target + "\": no active button there");
+    } else if (!button->Click()) {
+      Log::Warning("click on \"" + target + "\": the button is not interactable");
+    }
+  }
+}
+
+void Runtime::RunStarts() {
+  // Components that appear while Start runs wait for the next frame.
+  std::size_t count = pendingStart_.size();
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    Ref<Component> ref = pendingStart_[i];
+    Component* c = ref.Get();
+    if (!c || c->started_) continue;
+    if (c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      CallHook(*c, "Start", &Component::Start);
+    } else {
+      pendingStart_[keep++] = ref;
+    }
+  }
+  std::move(pendingStart_.begin() + static_cast<std::ptrdiff_t>(count), pendingStart_.end(),
+            pendingStart_.begin() + static_cast<std::ptrdiff_t>(keep));
+  pendingStart_.resize(keep + (pendingStart_.size() - count));
+}
+
+void Runtime::RebuildUpdateOrder() {
+  updateOrder_.clear();
+  std::vector<GameObject*> stack;
+  for (const auto* roots : {&persistentRoots_, &sceneRoots_}) {
+    for (auto it = roots->rbegin(); it != roots->rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      for (const auto& c : o->components_) {
+        if (c->type_->hasUpdate) updateOrder_.push_back(c.get());
+      }
+      for (std::size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
+    }
+  }
+  updateOrderDirty_ = false;
+}
+
+void Runtime::RunUpdates() {
+  if (updateOrderDirty_) RebuildUpdateOrder();
+  // Nothing is destroyed before the end of the frame, so the pointers stay valid while
+  // Update hooks add or mark objects; additions join the order next frame.
+  std::size_t count = updateOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = updateOrder_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) CallHook(*c, "Update", &Component::Update);
+  }
+}
+
+void Runtime::DestroyMarked() {
+  // OnDestroy hooks may mark more; keep going until nothing is left.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(destroyComponents_);
+    for (Ref<Component>& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      GameObject& owner = *c->gameObject_;
+      SetComponentLive(*c, false);
+      CallHook(*c, "OnDestroy", &Component::OnDestroy);
+      for (auto& cleanup : c->cleanups_) cleanup();
+      routines_->StopAllOf(*c);
+      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      updateOrderDirty_ = true;
+    }
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyObjects_);
+    for (Ref<GameObject>& ref : objects) {
+      if (GameObject* o = ref.Get()) DestroyNow(*o);
+    }
+  }
+}
+
+void Runtime::DestroyNow(GameObject& object) {
+  // OnDisable on the whole tree first, then OnDestroy, then free it.
+  std::vector<Component*> all;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroying_ = true;
+    for (auto& c : o->components_) all.push_back(c.get());
+    for (auto& child : o->children_) stack.push_back(child.get());
+  }
+  for (Component* c : all) SetComponentLive(*c, false);
+  for (Component* c : all) {
+    if (c->awoken_) CallHook(*c, "OnDestroy", &Component::OnDestroy);
+    for (auto& cleanup : c->cleanups_) cleanup();
+    routines_->StopAllOf(*c);
+  }
+  updateOrderDirty_ = true;
+  if (GameObject* parent = object.parent_) {
+    std::erase_if(parent->children_, [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
+  } else {
+    std::unique_ptr<GameObject> owned = DetachTopLevel(object);
+  }
+}
+
+}  // namespace tov

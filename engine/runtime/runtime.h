@@ -1,0 +1,180 @@
+// The runtime: the scene graph, the frame, scene loading and start-up.
+//
+// One Runtime exists at a time; Runtime::Current() reaches it (game code reads the clock
+// and the input through it). The frame, in order (RunFrame):
+//   1. advance the clock; read input; deliver button clicks
+//   2. Start every enabled component of an active object that has not started (creation order)
+//   3. Update every enabled component of an active object: persistent objects first, then
+//      the scene, depth first in file order, components in their object's order
+//   4. deliver event streams (value-change checks, timers, intervals); resume step routines
+//   5. render (cameras, image pass, screen-space UI, GUI pass) and present
+//   6. destroy what was marked for destruction; carry out a pending scene load
+// Waiting for the next frame is the frame loop's (engine/platform/frame_loop.h).
+// A hook that throws is logged with its object and component, and the frame goes on.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/scene/game_object.h"
+#include "engine/time/clock.h"
+
+namespace tov {
+
+class RxScheduler;
+class RoutineScheduler;
+
+class Runtime {
+ public:
+  // `assetRoot` holds scenes/ and templates/.
+  Runtime(Platform& platform, std::filesystem::path assetRoot);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The live runtime; asserts that one exists.
+  static Runtime& Current();
+  static bool Exists();
+
+  Platform& GetPlatform() const { return platform_; }
+  Clock& GetClock() { return clock_; }
+  const InputState& GetInput() const { return input_; }
+  RxScheduler& Rx() { return *rx_; }
+  RoutineScheduler& Routines() { return *routines_; }
+  const std::filesystem::path& AssetRoot() const { return assetRoot_; }
+
+  // The system language: the platform's unless overridden (the command line's --lang).
+  SystemLanguage GetSystemLanguage() const;
+  void OverrideSystemLanguage(SystemLanguage language);
+
+  // Opens an address through the platform and remembers it (dumps list them).
+  void OpenUrl(const std::string& url);
+  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+
+  // ---- objects ----
+  // A new, active, top-level object of the current scene.
+  GameObject& CreateObject(std::string name);
+  // Marks for destruction at the end of this frame, with its children and components.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  // Active objects only. Finds by path, names joined by '/' from the top level.
+  GameObject* Find(std::string_view path) const;
+  // The first component of type T on an object active in the hierarchy, or nullptr.
+  template <class T>
+  T* FindObjectOfType() const {
+    T* found = nullptr;
+    VisitActive([&](GameObject& o) {
+      if (!found) found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> found;
+    VisitActive([&](GameObject& o) {
+      for (T* c : o.GetComponents<T>()) found.push_back(c);
+      return true;
+    });
+    return found;
+  }
+  // Every live object, persistent ones first, depth first in order.
+  void VisitAll(const std::function<void(GameObject&)>& visit) const;
+
+  // ---- scenes and templates ----
+  // Loads assets/scenes/NAME.json at the end of this frame in place of the current scene.
+  // An unknown or broken scene is logged and the current scene stays.
+  void LoadScene(std::string name);
+  // Loads at once; throws SceneFileError (naming file, object and field) and then keeps
+  // the current scene.
+  void LoadSceneNow(const std::string& name);
+  const std::string& SceneName() const { return sceneName_; }
+  // Makes assets/templates/NAME.json into live objects under `parent` (top level if null);
+  // throws SceneFileError.
+  GameObject& Instantiate(const std::string& templateName, GameObject* parent = nullptr);
+
+  // ---- start-up and the frame ----
+  // The game's once-per-run call after the first scene load.
+  void SetStartupCall(std::function<void()> call) { startupCall_ = std::move(call); }
+  // Loads the first scene, then runs the start-up call. Throws SceneFileError.
+  void Boot(const std::string& firstScene);
+  // Runs one frame; false when the platform asked to quit (the frame is not run then).
+  bool RunFrame();
+  // Called at the end of each frame after destruction and scene loads (dumps, screenshots).
+  void SetEndOfFrameCall(std::function<void()> call) { endOfFrameCall_ = std::move(call); }
+
+  // ---- used by GameObject ----
+  void OnHierarchyChanged() { updateOrderDirty_ = true; }
+  void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent);
+  std::unique_ptr<GameObject> DetachTopLevel(GameObject& object);
+  // Runs Awake/OnEnable or OnDisable on `object`'s tree after its activity changed.
+  void ApplyActivity(GameObject& object, bool parentActive);
+  void AwakeComponent(Component& component);
+  void SetComponentLive(Component& component, bool live);
+  // Runs `hook` on `component`, logging what it throws.
+  void CallHook(Component& component, const char* hookName, void (Component::*hook)());
+
+ private:
+  template <class F>
+  void VisitActive(F&& visit) const;  // stops when visit returns false
+  void ReadInput();
+  void RunStarts();
+  void RunUpdates();
+  void RebuildUpdateOrder();
+  void DestroyMarked();
+  void DestroyNow(GameObject& object);
+  void ReportHookFailure(Component& component, const char* hookName, const char* what);
+
+  Platform& platform_;
+  std::filesystem::path assetRoot_;
+  Clock clock_;
+  InputState input_;
+  std::unique_ptr<RxScheduler> rx_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  bool languageOverridden_ = false;
+  SystemLanguage languageOverride_ = SystemLanguage::Unknown;
+  std::vector<std::string> openedUrls_;
+
+  std::vector<std::unique_ptr<GameObject>> persistentRoots_;
+  std::vector<std::unique_ptr<GameObject>> sceneRoots_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Component*> updateOrder_;
+  bool updateOrderDirty_ = true;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::string> pendingSceneLoads_;
+  std::string sceneName_;
+  std::function<void()> startupCall_;
+  std::function<void()> endOfFrameCall_;
+  bool booted_ = false;
+};
+
+// Shorthands for game code.
+inline Clock& Time() { return Runtime::Current().GetClock(); }
+inline const InputState& Input() { return Runtime::Current().GetInput(); }
+
+template <class F>
+void Runtime::VisitActive(F&& visit) const {
+  std::vector<GameObject*> stack;
+  auto walk = [&](const std::vector<std::unique_ptr<GameObject>>& roots) {
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->ActiveInHierarchy()) continue;
+      if (!visit(*o)) return false;
+      for (std::size_t i = o->ChildCount(); i-- > 0;) stack.push_back(&o->Child(i));
+    }
+    return true;
+  };
+  if (walk(persistentRoots_)) walk(sceneRoots_);
+}
+
+}  // namespace tov

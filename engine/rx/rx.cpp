@@ -1,0 +1,86 @@
+#include "engine/rx/rx.h"
+
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+
+void RxScheduler::Tick() {
+  if (!added_.empty()) {
+    for (auto& t : added_) ticks_.push_back(std::move(t));
+    added_.clear();
+  }
+  // Streams subscribed during this walk go to added_ and start next frame.
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < ticks_.size(); ++i) {
+    bool alive = false;
+    try {
+      alive = ticks_[i]();
+    } catch (const std::exception& e) {
+      rxdetail::ReportHandlerFailure(e.what());
+      alive = true;
+    }
+    if (alive) {
+      if (keep != i) ticks_[keep] = std::move(ticks_[i]);
+      ++keep;
+    }
+  }
+  ticks_.resize(keep);
+}
+
+namespace rxdetail {
+
+RxScheduler& CurrentScheduler() { return Runtime::Current().Rx(); }
+double Now() { return Runtime::Current().GetClock().NowPrecise(); }
+std::int64_t FrameCount() { return Runtime::Current().GetClock().FrameCount(); }
+
+void ReportHandlerFailure(const char* what) {
+  Log::Error(std::string("event stream handler threw: ") + what);
+}
+
+// Timers compare game time with a little slack, so that 30 steps of 1/60 s count as 0.5 s.
+constexpr double cTimeSlack = 1e-9;
+
+}  // namespace rxdetail
+
+namespace Rx {
+
+Observable<std::int64_t> Timer(double seconds) {
+  return Observable<std::int64_t>([seconds](const Observer<std::int64_t>& down) {
+    double due = rxdetail::Now() + seconds;
+    std::int64_t startFrame = rxdetail::FrameCount();
+    rxdetail::CurrentScheduler().Add([down, due, startFrame] {
+      if (!down.Live()) return false;
+      if (rxdetail::FrameCount() <= startFrame || rxdetail::Now() + rxdetail::cTimeSlack < due) return true;
+      down.OnNext(0);
+      down.OnCompleted();
+      return false;
+    });
+  });
+}
+
+Observable<std::int64_t> Interval(double seconds) {
+  return Observable<std::int64_t>([seconds](const Observer<std::int64_t>& down) {
+    auto next = std::make_shared<std::pair<double, std::int64_t>>(rxdetail::Now() + seconds, 0);
+    std::int64_t startFrame = rxdetail::FrameCount();
+    rxdetail::CurrentScheduler().Add([down, next, seconds, startFrame] {
+      if (!down.Live()) return false;
+      if (rxdetail::FrameCount() <= startFrame || rxdetail::Now() + rxdetail::cTimeSlack < next->first) return true;
+      down.OnNext(next->second++);
+      next->first += seconds;
+      return down.Live();
+    });
+  });
+}
+
+Observable<int> Range(int start, int count) {
+  return Observable<int>([start, count](const Observer<int>& down) {
+    for (int i = 0; i < count && down.Live(); ++i) down.OnNext(start + i);
+    down.OnCompleted();
+  });
+}
+
+}  // namespace Rx
+}  // namespace tov

@@ -1,0 +1,208 @@
+// Event streams: values delivered to subscribed handlers on the frame thread.
+//
+//   Subject<T>                 a stream fed by code (a button's click stream is one)
+//   EveryValueChanged(o, get)  the current value at once, then each change, read once a frame
+//                              in the event step; completes when `o` is destroyed
+//   Timer(s)                   one value `s` game seconds later, then completes
+//   Interval(s)                0, 1, 2, ... every `s` game seconds (at most one per frame)
+//   Range(start, count)        start .. start+count-1 at once, then completes
+//   .Where(pred) .TakeWhile(pred) .Select(fn)
+// Subscribe returns a Subscription; AddTo(component) ends it when the component is
+// destroyed. Completing a stream ends its subscription. A handler that throws is logged
+// and the stream goes on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/ref.h"
+
+namespace tov {
+
+// The value of streams that only say "it happened" (clicks).
+struct Unit {
+  bool operator==(const Unit&) const = default;
+};
+
+namespace rxdetail {
+struct SubscriptionState {
+  bool disposed = false;
+};
+}  // namespace rxdetail
+
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::shared_ptr<rxdetail::SubscriptionState> state) : state_(std::move(state)) {}
+
+  void Dispose() const {
+    if (state_) state_->disposed = true;
+  }
+  bool IsDisposed() const { return !state_ || state_->disposed; }
+  // Ends the subscription when `owner` is destroyed.
+  const Subscription& AddTo(Component& owner) const {
+    owner.AddCleanup([state = state_] {
+      if (state) state->disposed = true;
+    });
+    return *this;
+  }
+
+ private:
+  std::shared_ptr<rxdetail::SubscriptionState> state_;
+};
+
+template <class T>
+struct Observer {
+  std::shared_ptr<rxdetail::SubscriptionState> state;
+  std::function<void(const T&)> next;
+  std::function<void()> completed;
+
+  bool Live() const { return !state->disposed; }
+  void OnNext(const T& value) const {
+    if (Live() && next) next(value);
+  }
+  void OnCompleted() const {
+    if (!Live()) return;
+    state->disposed = true;
+    if (completed) completed();
+  }
+};
+
+// The per-frame half of the event step; owned by the runtime.
+class RxScheduler {
+ public:
+  // `tick` runs once per frame in the event step until it returns false.
+  void Add(std::function<bool()> tick) { added_.push_back(std::move(tick)); }
+  void Tick();
+  std::size_t ActiveCount() const { return ticks_.size() + added_.size(); }
+
+ private:
+  std::vector<std::function<bool()>> ticks_;
+  std::vector<std::function<bool()>> added_;
+};
+
+namespace rxdetail {
+RxScheduler& CurrentScheduler();
+double Now();
+std::int64_t FrameCount();
+void ReportHandlerFailure(const char* what);
+}  // namespace rxdetail
+
+template <class T>
+class Observable {
+ public:
+  using SubscribeFn = std::function<void(const Observer<T>&)>;
+
+  explicit Observable(SubscribeFn subscribe) : subscribe_(std::move(subscribe)) {}
+
+  Subscription Subscribe(std::function<void(const T&)> next, std::function<void()> completed = {}) const {
+    auto state = std::make_shared<rxdetail::SubscriptionState>();
+    subscribe_(Observer<T>{state, std::move(next), std::move(completed)});
+    return Subscription(state);
+  }
+  // Subscribes the raw observer (operators use it to chain).
+  void SubscribeObserver(const Observer<T>& observer) const { subscribe_(observer); }
+
+  Observable Where(std::function<bool(const T&)> pred) const {
+    return Observable([src = *this, pred](const Observer<T>& down) {
+      src.SubscribeObserver(Observer<T>{down.state,
+                                        [down, pred](const T& v) {
+                                          if (pred(v)) down.OnNext(v);
+                                        },
+                                        [down] { down.OnCompleted(); }});
+    });
+  }
+
+  // Passes values while `pred` holds; completes at the first value that fails it.
+  Observable TakeWhile(std::function<bool(const T&)> pred) const {
+    return Observable([src = *this, pred](const Observer<T>& down) {
+      src.SubscribeObserver(Observer<T>{down.state,
+                                        [down, pred](const T& v) {
+                                          if (pred(v)) {
+                                            down.OnNext(v);
+                                          } else {
+                                            down.OnCompleted();
+                                          }
+                                        },
+                                        [down] { down.OnCompleted(); }});
+    });
+  }
+
+  template <class F, class U = std::invoke_result_t<F, const T&>>
+  Observable<U> Select(F fn) const {
+    return Observable<U>([src = *this, fn](const Observer<U>& down) {
+      src.SubscribeObserver(Observer<T>{down.state, [down, fn](const T& v) { down.OnNext(fn(v)); },
+                                        [down] { down.OnCompleted(); }});
+    });
+  }
+
+ private:
+  SubscribeFn subscribe_;
+};
+
+// A stream that code feeds with OnNext.
+template <class T>
+class Subject {
+ public:
+  void OnNext(const T& value) {
+    // Handlers may subscribe or dispose while we deliver: walk a snapshot.
+    std::size_t count = observers_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Observer<T> observer = observers_[i];
+      if (!observer.Live()) continue;
+      try {
+        observer.OnNext(value);
+      } catch (const std::exception& e) {
+        rxdetail::ReportHandlerFailure(e.what());
+      }
+    }
+    std::erase_if(observers_, [](const Observer<T>& o) { return !o.Live(); });
+  }
+  Observable<T> AsObservable() {
+    return Observable<T>([this](const Observer<T>& o) { observers_.push_back(o); });
+  }
+  std::size_t ObserverCount() const { return observers_.size(); }
+
+ private:
+  std::vector<Observer<T>> observers_;
+};
+
+namespace Rx {
+
+// Delivers `get()` at once, then whenever it differs from the value last delivered, read
+// once per frame; completes when `owner` is destroyed.
+template <class Owner, class Get, class T = std::invoke_result_t<Get>>
+Observable<T> EveryValueChanged(Owner& owner, Get get) {
+  return Observable<T>([owner = Ref<Owner>(owner), get](const Observer<T>& down) {
+    if (!owner) return down.OnCompleted();
+    auto last = std::make_shared<T>(get());
+    down.OnNext(*last);
+    rxdetail::CurrentScheduler().Add([owner, get, down, last] {
+      if (!down.Live()) return false;
+      if (!owner) {
+        down.OnCompleted();
+        return false;
+      }
+      T value = get();
+      if (!(value == *last)) {
+        *last = value;
+        down.OnNext(value);
+      }
+      return down.Live();
+    });
+  });
+}
+
+// One value (0) `seconds` of game time after subscription, then completion.
+Observable<std::int64_t> Timer(double seconds);
+// 0, 1, 2, ... every `seconds` of game time; at most one value per frame.
+Observable<std::int64_t> Interval(double seconds);
+// start, start+1, ..., start+count-1 at once, then completion.
+Observable<int> Range(int start, int count);
+
+}  // namespace Rx
+}  // namespace tov

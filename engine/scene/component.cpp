@@ -1,0 +1,23 @@
+#include "engine/scene/component.h"
+
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!gameObject_ || !awoken_) return;
+  Runtime& runtime = gameObject_->GetRuntime();
+  runtime.SetComponentLive(*this, enabled && gameObject_->ActiveInHierarchy());
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy();
+}
+
+void Component::OnRenderImage(RenderTexture&, RenderTexture&) {}
+
+}  // namespace tov

@@ -1,0 +1,277 @@
+// The visitors that turn one field declaration into scene-file loading, dumping and
+// reference lookup. Supported field types: bool, integers, floats, strings, enumerations
+// (by name when EnumNames<E> exists), glm vectors, std::vector and std::array of these,
+// std::shared_ptr of these (null when empty),
+// records that declare fields() themselves, and Ref<T> to objects or components (written
+// as the target object's path, or null).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/enum_names.h"
+#include "engine/scene/ref.h"
+
+namespace tov {
+
+class GameObject;
+class Component;
+
+// A scene or template file that cannot be loaded; the message names the file, the object
+// and the field.
+class SceneFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PendingReference {
+  std::string path;   // the target object's path as written in the file
+  std::string field;  // dotted field name, for messages
+  // Stores the target; returns an error text when the target does not fit.
+  std::function<std::string(GameObject&)> assign;
+};
+
+struct FieldReadContext {
+  std::string file;
+  std::string objectPath;
+  std::string component;
+  std::vector<PendingReference> references;
+
+  [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
+};
+
+namespace detail {
+
+template <class T, class = void>
+struct IsRecord : std::false_type {};
+struct ProbeVisitor {
+  template <class U>
+  void operator()(const char*, U&) {}
+};
+template <class T>
+struct IsRecord<T, std::void_t<decltype(std::declval<T&>().fields(std::declval<ProbeVisitor&>()))>>
+    : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+template <class T>
+struct IsGlmVec : std::false_type {};
+template <glm::length_t L, class T, glm::qualifier Q>
+struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
+
+std::string TypeNameOfComponent(const std::type_info& type);
+std::size_t ComponentCountOf(const GameObject& object);
+Component& ComponentAtOf(const GameObject& object, std::size_t index);
+std::string ObjectPath(const GameObject& object);
+// The double that prints as the shortest text reading back as `value` (0.1f dumps as 0.1).
+double ShortestDouble(float value);
+const GameObject& OwnerOf(const Component& component);
+
+}  // namespace detail
+
+class JsonFieldReader {
+ public:
+  JsonFieldReader(const nlohmann::json& object, FieldReadContext& ctx, std::string prefix = {})
+      : object_(object), ctx_(ctx), prefix_(std::move(prefix)) {}
+
+  template <class T>
+  void operator()(const char* name, T& field) {
+    seen_.emplace_back(name);
+    auto it = object_.find(name);
+    if (it == object_.end()) return;  // absent keys keep the component's own default
+    Read(*it, field, prefix_ + name);
+  }
+
+  void RefuseUnknownKeys() const;
+
+ private:
+  template <class T>
+  void Read(const nlohmann::json& j, T& field, const std::string& name) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (!j.is_boolean()) ctx_.Fail(name, "expected true or false");
+      field = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+      if constexpr (HasEnumNames<T>::value) {
+        if (!j.is_string()) ctx_.Fail(name, "expected the name of a value");
+        auto value = EnumFromName<T>(j.get<std::string>());
+        if (!value) ctx_.Fail(name, "unknown value \"" + j.get<std::string>() + "\"");
+        field = *value;
+      } else {
+        if (!j.is_number_integer()) ctx_.Fail(name, "expected an integer");
+        field = static_cast<T>(j.get<long long>());
+      }
+    } else if constexpr (std::is_integral_v<T>) {
+      if (!j.is_number_integer()) ctx_.Fail(name, "expected an integer");
+      field = j.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+      if (!j.is_number()) ctx_.Fail(name, "expected a number");
+      field = j.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (!j.is_string()) ctx_.Fail(name, "expected a string");
+      field = j.get<std::string>();
+    } else if constexpr (detail::IsGlmVec<T>::value) {
+      if (!j.is_array() || j.size() != static_cast<std::size_t>(T::length()))
+        ctx_.Fail(name, "expected an array of " + std::to_string(T::length()) + " numbers");
+      for (glm::length_t i = 0; i < T::length(); ++i) Read(j[static_cast<std::size_t>(i)], field[i], name);
+    } else if constexpr (detail::IsVector<T>::value) {
+      if (!j.is_array()) ctx_.Fail(name, "expected an array");
+      field.clear();
+      field.resize(j.size());
+      for (std::size_t i = 0; i < j.size(); ++i) Read(j[i], field[i], name + "[" + std::to_string(i) + "]");
+    } else if constexpr (detail::IsArray<T>::value) {
+      if (!j.is_array() || j.size() != field.size())
+        ctx_.Fail(name, "expected an array of " + std::to_string(field.size()) + " elements");
+      for (std::size_t i = 0; i < field.size(); ++i) Read(j[i], field[i], name + "[" + std::to_string(i) + "]");
+    } else if constexpr (detail::IsRef<T>::value) {
+      ReadRef(j, field, name);
+    } else if constexpr (detail::IsShared<T>::value) {
+      if (j.is_null()) {
+        field.reset();
+      } else {
+        field = std::make_shared<typename T::element_type>();
+        Read(j, *field, name);
+      }
+    } else if constexpr (detail::IsRecord<T>::value) {
+      if (!j.is_object()) ctx_.Fail(name, "expected an object");
+      JsonFieldReader nested(j, ctx_, name + ".");
+      field.fields(nested);
+      nested.RefuseUnknownKeys();
+    } else {
+      static_assert(sizeof(T) == 0, "this field type cannot be declared");
+    }
+  }
+
+  template <class U>
+  void ReadRef(const nlohmann::json& j, Ref<U>& field, const std::string& name) {
+    field.Reset();
+    if (j.is_null()) return;
+    if (!j.is_string()) ctx_.Fail(name, "expected the path of an object, or null");
+    PendingReference pending{j.get<std::string>(), name, {}};
+    pending.assign = [&field](GameObject& target) -> std::string {
+      if constexpr (std::is_same_v<U, GameObject>) {
+        field = Ref<U>(target);
+        return {};
+      } else {
+        U* typed = nullptr;
+        for (std::size_t i = 0; !typed && i < detail::ComponentCountOf(target); ++i)
+          typed = dynamic_cast<U*>(&detail::ComponentAtOf(target, i));
+        if (!typed) return "object \"" + detail::ObjectPath(target) + "\" has no " +
+                           detail::TypeNameOfComponent(typeid(U)) + " component";
+        field = Ref<U>(typed);
+        return {};
+      }
+    };
+    ctx_.references.push_back(std::move(pending));
+  }
+
+  const nlohmann::json& object_;
+  FieldReadContext& ctx_;
+  std::string prefix_;
+  std::vector<std::string_view> seen_;
+};
+
+class JsonFieldWriter {
+ public:
+  explicit JsonFieldWriter(nlohmann::json& out) : out_(out) { out_ = nlohmann::json::object(); }
+
+  template <class T>
+  void operator()(const char* name, const T& field) {
+    out_[name] = Write(field);
+  }
+
+  template <class T>
+  static nlohmann::json Write(const T& field) {
+    if constexpr (std::is_enum_v<T>) {
+      if constexpr (HasEnumNames<T>::value) {
+        std::string_view n = EnumName(field);
+        if (!n.empty()) return std::string(n);
+      }
+      return static_cast<long long>(field);
+    } else if constexpr (std::is_same_v<T, float>) {
+      return detail::ShortestDouble(field);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+      return field;
+    } else if constexpr (detail::IsGlmVec<T>::value) {
+      nlohmann::json a = nlohmann::json::array();
+      for (glm::length_t i = 0; i < T::length(); ++i) a.push_back(field[i]);
+      return a;
+    } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
+      nlohmann::json a = nlohmann::json::array();
+      for (const auto& e : field) a.push_back(Write(e));
+      return a;
+    } else if constexpr (detail::IsRef<T>::value) {
+      auto* target = field.Get();
+      if (!target) return nullptr;
+      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(target)>, GameObject>) {
+        return detail::ObjectPath(*target);
+      } else {
+        return detail::ObjectPath(detail::OwnerOf(*target));
+      }
+    } else if constexpr (detail::IsShared<T>::value) {
+      return field ? Write(*field) : nlohmann::json(nullptr);
+    } else if constexpr (detail::IsRecord<T>::value) {
+      nlohmann::json o;
+      JsonFieldWriter nested(o);
+      const_cast<T&>(field).fields(nested);
+      return o;
+    } else {
+      static_assert(sizeof(T) == 0, "this field type cannot be declared");
+    }
+  }
+
+ private:
+  nlohmann::json& out_;
+};
+
+// Finds the object a named reference field points to (for script clicks on `Type.field`).
+struct ReferenceFinder {
+  explicit ReferenceFinder(std::string_view wanted) : wanted(wanted) {}
+
+  template <class T>
+  void operator()(const char* name, T& field) {
+    if constexpr (detail::IsRef<T>::value) {
+      if (wanted != name) return;
+      found = true;
+      auto* t = field.Get();
+      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(t)>, GameObject>) {
+        target = t;
+      } else {
+        target = t ? const_cast<GameObject*>(&detail::OwnerOf(*t)) : nullptr;
+      }
+    }
+  }
+
+  std::string_view wanted;
+  bool found = false;
+  GameObject* target = nullptr;
+};
+
+}  // namespace tov

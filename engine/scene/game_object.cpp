@@ -1,0 +1,132 @@
+#include "engine/scene/game_object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
+
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+
+GameObject::GameObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::Path() const {
+  if (!parent_) return name_;
+  return parent_->Path() + "/" + name_;
+}
+
+GameObject& GameObject::Child(std::size_t index) const {
+  if (index >= children_.size()) {
+    throw std::out_of_range("object \"" + Path() + "\" has " + std::to_string(children_.size()) +
+                            " children; there is no child " + std::to_string(index));
+  }
+  return *children_[index];
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (const auto& c : children_) {
+    if (c->name_ == name) return c.get();
+  }
+  return nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) throw std::invalid_argument("object \"" + Path() + "\" cannot become its own descendant");
+  }
+  std::unique_ptr<GameObject> self;
+  bool persistent = IsPersistent();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+      if (it->get() == this) {
+        self = std::move(*it);
+        siblings.erase(it);
+        break;
+      }
+    }
+  } else {
+    self = runtime_->DetachTopLevel(*this);
+  }
+  parent_ = parent;
+  if (parent) {
+    persistent_ = false;
+    attached_ = false;
+    parent->children_.push_back(std::move(self));
+    runtime_->ApplyActivity(*this, parent->activeInHierarchy_);
+  } else {
+    runtime_->AttachTopLevel(std::move(self), persistent);
+    runtime_->ApplyActivity(*this, true);
+  }
+  runtime_->OnHierarchyChanged();
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  // An object still being built by a loader gets its hooks when it is attached.
+  if (IsAttached()) runtime_->ApplyActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+bool GameObject::IsAttached() const {
+  const GameObject* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->attached_;
+}
+
+void GameObject::MarkPersistent() {
+  GameObject* root = this;
+  while (root->parent_) root = root->parent_;
+  if (root->persistent_) return;
+  auto self = runtime_->DetachTopLevel(*root);
+  runtime_->AttachTopLevel(std::move(self), true);
+}
+
+bool GameObject::IsPersistent() const {
+  const GameObject* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->persistent_;
+}
+
+glm::mat4 GameObject::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.localPosition) * glm::mat4_cast(transform.localRotation) *
+                    glm::scale(glm::mat4(1.0f), transform.localScale);
+  return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 GameObject::WorldPosition() const {
+  if (!parent_) return transform.localPosition;
+  return glm::vec3(parent_->LocalToWorld() * glm::vec4(transform.localPosition, 1.0f));
+}
+
+Component& GameObject::AddComponentOfType(const ComponentType& type) {
+  std::unique_ptr<Component> component = type.create();
+  Component& c = *component;
+  c.gameObject_ = this;
+  c.type_ = &type;
+  components_.push_back(std::move(component));
+  runtime_->OnHierarchyChanged();
+  if (activeInHierarchy_) runtime_->AwakeComponent(c);
+  return c;
+}
+
+int GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
+  int received = 0;
+  std::string key(name);
+  // Receivers may add components; walk by index over those present now.
+  std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    auto it = c.Type().messages.find(key);
+    if (it == c.Type().messages.end()) continue;
+    it->second(c, arg);
+    ++received;
+  }
+  return received;
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) { activeInHierarchy_ = parentActive && activeSelf_; }
+
+}  // namespace tov

@@ -1,0 +1,182 @@
+#include "engine/scene/scene_builder.h"
+
+#include <fstream>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/scene/component_registry.h"
+
+namespace tov {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& problem) {
+  throw SceneFileError(file + ": " + (where.empty() ? "" : where + ": ") + problem);
+}
+
+void RefuseUnknown(const json& object, std::initializer_list<const char*> known, const std::string& file,
+                   const std::string& where) {
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool ok = false;
+    for (const char* k : known) ok = ok || it.key() == k;
+    if (!ok) Fail(file, where, "unknown key \"" + it.key() + "\"");
+  }
+}
+
+glm::vec3 ReadVec3(const json& object, const char* key, glm::vec3 fallback, const std::string& file,
+                   const std::string& where) {
+  auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number())
+    Fail(file, where, std::string("\"") + key + "\" must be an array of 3 numbers");
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+// Splits "a/b/c" and walks from the matching top-level object down by child names.
+GameObject* FindByPath(const std::vector<GameObject*>& roots, const std::string& path) {
+  std::size_t slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  for (GameObject* root : roots) {
+    if (root->Name() != first) continue;
+    GameObject* at = root;
+    std::size_t start = slash;
+    while (at && start != std::string::npos) {
+      std::size_t next = path.find('/', start + 1);
+      at = at->FindChild(path.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
+      start = next;
+    }
+    if (at) return at;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+json SceneBuilder::ReadJsonFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw SceneFileError(file.string() + ": cannot be opened (missing or unreadable)");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string text = buffer.str();
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    // Turn the byte offset into a line and column a person can find.
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string what = e.what();
+    throw SceneFileError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": not valid JSON (" + what.substr(what.find(':') + 2) + ")");
+  }
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::filesystem::path& file) {
+  return BuildSceneFromJson(ReadJsonFile(file), file.string());
+}
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFromJson(const json& root, const std::string& file) {
+  if (!root.is_object()) Fail(file, "", "a scene file must hold a JSON object");
+  RefuseUnknown(root, {"objects"}, file, "");
+  auto objects = root.find("objects");
+  if (objects == root.end() || !objects->is_array()) Fail(file, "", "\"objects\" must be an array of objects");
+  std::vector<std::unique_ptr<GameObject>> built;
+  std::vector<GameObject*> roots;
+  for (const json& o : *objects) {
+    built.push_back(BuildObject(o, nullptr, file));
+    roots.push_back(built.back().get());
+  }
+  ResolveReferences(roots);
+  return built;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::filesystem::path& path) {
+  std::string file = path.string();
+  json root = ReadJsonFile(path);
+  if (!root.is_object()) Fail(file, "", "a template file must hold a JSON object");
+  RefuseUnknown(root, {"object"}, file, "");
+  auto object = root.find("object");
+  if (object == root.end() || !object->is_object()) Fail(file, "", "\"object\" must be an object");
+  std::unique_ptr<GameObject> built = BuildObject(*object, nullptr, file);
+  ResolveReferences({built.get()});
+  return built;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildObject(const json& o, GameObject* parent, const std::string& file) {
+  std::string parentPath = parent ? parent->Path() + "/" : "";
+  if (!o.is_object()) Fail(file, parentPath.empty() ? "objects" : "object \"" + parent->Path() + "\"", "a child must be an object");
+  auto nameIt = o.find("name");
+  if (nameIt == o.end() || !nameIt->is_string() || nameIt->get<std::string>().empty())
+    Fail(file, parent ? "a child of \"" + parent->Path() + "\"" : "a top-level object", "needs a non-empty \"name\"");
+  std::string name = nameIt->get<std::string>();
+  if (name.find('/') != std::string::npos) Fail(file, "object \"" + parentPath + name + "\"", "a name cannot contain '/'");
+  std::string where = "object \"" + parentPath + name + "\"";
+  RefuseUnknown(o, {"name", "active", "position", "rotation", "scale", "components", "children"}, file, where);
+
+  auto object = std::make_unique<GameObject>(runtime_, name);
+  object->parent_ = parent;
+  if (auto a = o.find("active"); a != o.end()) {
+    if (!a->is_boolean()) Fail(file, where, "\"active\" must be true or false");
+    object->activeSelf_ = a->get<bool>();
+  }
+  object->transform.localPosition = ReadVec3(o, "position", glm::vec3(0.0f), file, where);
+  object->transform.localRotation = glm::quat(glm::radians(ReadVec3(o, "rotation", glm::vec3(0.0f), file, where)));
+  object->transform.localScale = ReadVec3(o, "scale", glm::vec3(1.0f), file, where);
+
+  if (auto cs = o.find("components"); cs != o.end()) {
+    if (!cs->is_array()) Fail(file, where, "\"components\" must be an array");
+    for (const json& c : *cs) {
+      if (!c.is_object()) Fail(file, where, "each component must be an object");
+      auto typeIt = c.find("type");
+      if (typeIt == c.end() || !typeIt->is_string()) Fail(file, where, "a component needs a \"type\"");
+      std::string typeName = typeIt->get<std::string>();
+      std::string cwhere = where + ": component \"" + typeName + "\"";
+      const ComponentType* type = ComponentRegistry::Find(typeName);
+      if (!type) Fail(file, where, "unknown component type \"" + typeName + "\"");
+      RefuseUnknown(c, {"type", "enabled", "fields"}, file, cwhere);
+      std::unique_ptr<Component> component = type->create();
+      component->gameObject_ = object.get();
+      component->type_ = type;
+      if (auto e = c.find("enabled"); e != c.end()) {
+        if (!e->is_boolean()) Fail(file, cwhere, "\"enabled\" must be true or false");
+        component->enabled_ = e->get<bool>();
+      }
+      if (auto f = c.find("fields"); f != c.end()) {
+        if (!f->is_object()) Fail(file, cwhere, "\"fields\" must be an object");
+        FieldReadContext& ctx = contexts_.emplace_back();
+        ctx.file = file;
+        ctx.objectPath = parentPath + name;
+        ctx.component = typeName;
+        type->readFields(*component, *f, ctx);
+      }
+      object->components_.push_back(std::move(component));
+    }
+  }
+  if (auto ch = o.find("children"); ch != o.end()) {
+    if (!ch->is_array()) Fail(file, where, "\"children\" must be an array");
+    for (const json& child : *ch) object->children_.push_back(BuildObject(child, object.get(), file));
+  }
+  return object;
+}
+
+void SceneBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
+  for (FieldReadContext& ctx : contexts_) {
+    for (PendingReference& ref : ctx.references) {
+      GameObject* target = FindByPath(roots, ref.path);
+      if (!target) ctx.Fail(ref.field, "no object at \"" + ref.path + "\" in this file");
+      std::string problem = ref.assign(*target);
+      if (!problem.empty()) ctx.Fail(ref.field, problem);
+    }
+  }
+  contexts_.clear();
+}
+
+}  // namespace tov

@@ -1,0 +1,47 @@
+// Builds object trees from scene and template files, detached from the scene graph: every
+// field is read and every reference resolved before the runtime attaches the trees and
+// runs their hooks, so a broken file changes nothing.
+//
+// Scene file:    {"objects": [OBJECT, ...]}
+// Template file: {"object": OBJECT}
+// OBJECT:        {"name": "...", "active": true, "position": [x, y, z],
+//                 "rotation": [x, y, z] (degrees), "scale": [x, y, z],
+//                 "components": [{"type": "Button", "enabled": true, "fields": {...}}],
+//                 "children": [OBJECT, ...]}
+// References are written as the target object's path from a top-level object of the same
+// file ("Canvas/Check"), or null.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/scene/field_json.h"
+#include "engine/scene/game_object.h"
+
+namespace tov {
+
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(Runtime& runtime) : runtime_(runtime) {}
+
+  // Throws SceneFileError naming the file, the object and the field.
+  std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path& file);
+  std::unique_ptr<GameObject> BuildTemplate(const std::filesystem::path& file);
+  // Builds from already parsed JSON; `file` only names the source in messages.
+  std::vector<std::unique_ptr<GameObject>> BuildSceneFromJson(const nlohmann::json& root, const std::string& file);
+
+  // Reads and parses a JSON file; a syntax error names the line and column.
+  static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+
+ private:
+  std::unique_ptr<GameObject> BuildObject(const nlohmann::json& object, GameObject* parent, const std::string& file);
+  void ResolveReferences(const std::vector<GameObject*>& roots);
+
+  Runtime& runtime_;
+  std::vector<FieldReadContext> contexts_;
+};
+
+}  // namespace tov

@@ -1,0 +1,32 @@
+#include "src/game.h"
+
+#include "engine/runtime/runtime.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/ui_components.h"
+#include "src/core/session.h"
+#include "src/motion/acceleration_state.h"
+#include "src/sound/sound_manager.h"
+#include "src/ui/message.h"
+#include "src/ui/reset_language.h"
+#include "src/ui/scene_loader.h"
+#include "src/ui/translation_manager.h"
+
+namespace tov {
+
+void RegisterGameComponents() {
+  RegisterEngineComponents();
+  ComponentRegistry::Register<Session>("Session");
+  ComponentRegistry::Register<AccelerationState>("AccelerationState");
+  ComponentRegistry::Register<SoundManager>("SoundManager");
+  ComponentRegistry::Register<SceneLoader>("SceneLoader");
+  ComponentRegistry::Register<ResetLanguage>("ResetLanguage");
+  ComponentRegistry::Register<TranslationManager>("TranslationManager");
+  ComponentRegistry::Register<Message>("Message");
+}
+
+void RegisterGame(Runtime& runtime) {
+  RegisterGameComponents();
+  runtime.SetStartupCall(&Session::Initialize);
+}
+
+}  // namespace tov

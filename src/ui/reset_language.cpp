@@ -1,0 +1,11 @@
+#include "src/ui/reset_language.h"
+
+#include "src/ui/translation_manager.h"
+
+namespace tov {
+
+void ResetLanguage::ResetTextTranslation() {
+  for (TranslationManager* manager : Runtime::Current().FindObjectsOfType<TranslationManager>()) manager->Refresh();
+}
+
+}  // namespace tov
