@@ -37,6 +37,7 @@ class Clock {
 
  private:
   double now_ = 0.0;
+  double compensation_ = 0.0;
   double deltaTime_ = 0.0;
   std::int64_t frameCount_ = -1;
   int targetFrameRate_ = cDefaultTargetFrameRate;

@@ -1,0 +1,73 @@
+// A headless runtime for one test, with its own asset folder in a temporary directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/runtime/runtime.h"
+#include "src/game.h"
+
+namespace tov::testing {
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  RuntimeTest() {
+    Log::SetCapture(true);
+    Log::Clear();
+    RegisterGameComponents();
+    assets = std::filesystem::path(::testing::TempDir()) /
+             ("tovenra-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(assets);
+    std::filesystem::create_directories(assets / "scenes");
+    std::filesystem::create_directories(assets / "templates");
+    platform.SetSystemLanguage(SystemLanguage::English);
+    runtime = std::make_unique<Runtime>(platform, assets);
+  }
+  ~RuntimeTest() override {
+    runtime.reset();
+    std::filesystem::remove_all(assets);
+  }
+
+  // Writes `text` to assets/<relative> and returns the full path.
+  std::filesystem::path WriteAsset(const std::string& relative, const std::string& text) {
+    std::filesystem::path path = assets / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) runtime->RunFrame();
+  }
+
+  HeadlessPlatform platform;
+  std::filesystem::path assets;
+  std::unique_ptr<Runtime> runtime;
+};
+
+// As RuntimeTest, on the game's real assets (scenes, templates, settings).
+class GameAssetsTest : public ::testing::Test {
+ protected:
+  GameAssetsTest() {
+    Log::SetCapture(true);
+    Log::Clear();
+    platform.SetSystemLanguage(SystemLanguage::English);
+    runtime = std::make_unique<Runtime>(platform, TOVENRA_ASSET_DIR);
+    RegisterGame(*runtime);
+  }
+
+  void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) runtime->RunFrame();
+  }
+
+  HeadlessPlatform platform;
+  std::unique_ptr<Runtime> runtime;
+};
+
+}  // namespace tov::testing
