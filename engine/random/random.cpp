@@ -1,6 +1,7 @@
 #include "engine/random/random.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace tov {
 namespace {
@@ -65,7 +66,9 @@ int Random::Range(int n) {
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
-  return min + Range(max - min);
+  // In 64 bits: max - min overflows int for ranges wider than half of it.
+  auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+  return static_cast<int>(min + static_cast<std::int64_t>(Generator().Below(span)));
 }
 
 float Random::Value() {
@@ -73,7 +76,11 @@ float Random::Value() {
   return static_cast<float>(Generator().Next() >> 8u) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  // std::lerp is exact at both ends and never leaves them; min + (max - min) * v rounds
+  // past them (Range(-1, 0.7) gave 0.70000005 for a draw of 1).
+  return std::lerp(min, max, Value());
+}
 
 std::uint64_t Random::DrawCount() { return Generator().draws; }
 

@@ -13,11 +13,6 @@ double Now() { return Runtime::Current().GetClock().NowPrecise(); }
 std::int64_t FrameCount() { return Runtime::Current().GetClock().FrameCount(); }
 }  // namespace routinedetail
 
-namespace {
-// Waits compare game time with a little slack, so that 30 steps of 1/60 s count as 0.5 s.
-constexpr double cTimeSlack = 1e-9;
-}  // namespace
-
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
     if (handle_) handle_.destroy();
@@ -53,26 +48,27 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
   for (auto& e : entries_) {
-    if (e.id == handle.id && e.handle) {
-      e.handle.destroy();
-      e.handle = nullptr;
-    }
+    if (e.id == handle.id && e.handle) Drop(e);
   }
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
   for (auto& e : entries_) {
-    if (e.ownerAddress == &owner && e.handle) {
-      e.handle.destroy();
-      e.handle = nullptr;
-    }
+    if (e.ownerAddress == &owner && e.handle) Drop(e);
   }
+}
+
+void RoutineScheduler::Drop(Entry& e) {
+  // The routine being resumed is still on the stack: Tick frees it once it suspends.
+  if (e.id != resuming_) e.handle.destroy();
+  e.handle = nullptr;
 }
 
 bool RoutineScheduler::Due(const Routine::promise_type& p) const {
   if (routinedetail::FrameCount() <= p.suspendedFrame) return false;
   switch (p.wait) {
-    case Routine::promise_type::Wait::Seconds: return routinedetail::Now() + cTimeSlack >= p.wakeAt;
+    case Routine::promise_type::Wait::Seconds:
+      return Clock::Reached(routinedetail::Now(), p.wakeAt, p.waitSeconds);
     case Routine::promise_type::Wait::Until: return p.until && p.until();
     default: return true;
   }
@@ -96,9 +92,15 @@ void RoutineScheduler::Tick() {
       Log::Error(std::string("routine wait condition threw: ") + e.what());
     }
     if (!due) continue;
+    resuming_ = entries_[i].id;
     h.resume();
+    resuming_ = 0;
     // The resumed step may have stopped this very routine.
-    if (!entries_[i].handle || !h.done()) continue;
+    if (!entries_[i].handle) {
+      h.destroy();
+      continue;
+    }
+    if (!h.done()) continue;
     if (std::exception_ptr error = h.promise().error) {
       try {
         std::rethrow_exception(error);

@@ -7,7 +7,8 @@
 // sees it); later steps resume in the frame's event step, never in the frame the routine
 // suspended in. Awaiters: WaitForSeconds (game time), NextFrame, WaitUntil. A routine
 // ends with its component: it is never resumed after the component is destroyed.
-// StopRoutine on an ended routine does nothing.
+// StopRoutine on an ended routine does nothing; a routine that stops itself finishes the
+// current step and is never resumed.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ class Routine {
     enum class Wait { None, Seconds, Frame, Until };
     Wait wait = Wait::None;
     double wakeAt = 0.0;
+    double waitSeconds = 0.0;
     std::int64_t suspendedFrame = 0;
     std::function<bool()> until;
     std::exception_ptr error;
@@ -70,6 +72,7 @@ struct WaitForSeconds {
     auto& p = h.promise();
     p.wait = Routine::promise_type::Wait::Seconds;
     p.wakeAt = routinedetail::Now() + seconds;
+    p.waitSeconds = seconds;
     p.suspendedFrame = routinedetail::FrameCount();
   }
   void await_resume() const noexcept {}
@@ -127,9 +130,11 @@ class RoutineScheduler {
     Routine::Handle handle;
   };
   bool Due(const Routine::promise_type& p) const;
+  void Drop(Entry& e);
 
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
+  std::uint64_t resuming_ = 0;  // the routine whose step is running now, 0 if none
 };
 
 // Shorthands on the current runtime's scheduler.

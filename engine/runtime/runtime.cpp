@@ -74,11 +74,12 @@ void Runtime::AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent
 }
 
 std::unique_ptr<GameObject> Runtime::DetachTopLevel(GameObject& object) {
+  // Scene unloads free from the back, so search from there.
   for (auto* roots : {&sceneRoots_, &persistentRoots_}) {
-    for (auto it = roots->begin(); it != roots->end(); ++it) {
+    for (auto it = roots->rbegin(); it != roots->rend(); ++it) {
       if (it->get() == &object) {
         std::unique_ptr<GameObject> owned = std::move(*it);
-        roots->erase(it);
+        roots->erase(std::next(it).base());
         owned->attached_ = false;
         updateOrderDirty_ = true;
         return owned;
@@ -188,6 +189,9 @@ void Runtime::VisitAll(const std::function<void(GameObject&)>& visit) const {
 void Runtime::LoadScene(std::string name) { pendingSceneLoads_.push_back(std::move(name)); }
 
 void Runtime::LoadSceneNow(const std::string& name) {
+  assert(!inFrame_ &&
+         "LoadSceneNow: called from a hook, handler or routine while the frame still walks the objects it "
+         "would free; use LoadScene, which loads at the end of the frame");
   SceneBuilder builder(*this);
   std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assetRoot_ / "scenes" / (name + ".json"));
   while (!sceneRoots_.empty()) DestroyNow(*sceneRoots_.back());
@@ -227,6 +231,7 @@ void Runtime::Boot(const std::string& firstScene) {
 bool Runtime::RunFrame() {
   if (!platform_.PollInput(clock_.FrameCount() + 1, input_)) return false;
   clock_.Advance(platform_.FrameDelta(clock_));
+  inFrame_ = true;
   ReadInput();
   RunStarts();
   RunUpdates();
@@ -234,6 +239,7 @@ bool Runtime::RunFrame() {
   routines_->Tick();
   platform_.Present();
   DestroyMarked();
+  inFrame_ = false;
   // Each requested load is carried out in turn; the last one stays.
   std::vector<std::string> loads;
   loads.swap(pendingSceneLoads_);
@@ -335,7 +341,8 @@ void Runtime::DestroyMarked() {
       if (!c) continue;
       GameObject& owner = *c->gameObject_;
       SetComponentLive(*c, false);
-      CallHook(*c, "OnDestroy", &Component::OnDestroy);
+      // As for whole objects: a component that never awoke gets no OnDestroy either.
+      if (c->awoken_) CallHook(*c, "OnDestroy", &Component::OnDestroy);
       for (auto& cleanup : c->cleanups_) cleanup();
       routines_->StopAllOf(*c);
       std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

@@ -93,7 +93,8 @@ class Runtime {
   // An unknown or broken scene is logged and the current scene stays.
   void LoadScene(std::string name);
   // Loads at once; throws SceneFileError (naming file, object and field) and then keeps
-  // the current scene.
+  // the current scene. Not from hooks, handlers or routines of a running frame (asserts):
+  // the frame still walks the objects it would free; LoadScene is for those.
   void LoadSceneNow(const std::string& name);
   const std::string& SceneName() const { return sceneName_; }
   // Makes assets/templates/NAME.json into live objects under `parent` (top level if null);
@@ -154,6 +155,7 @@ class Runtime {
   std::function<void()> startupCall_;
   std::function<void()> endOfFrameCall_;
   bool booted_ = false;
+  bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
 };
 
 // Shorthands for game code.

@@ -21,6 +21,9 @@ void RxScheduler::Tick() {
     } catch (const std::exception& e) {
       rxdetail::ReportHandlerFailure(e.what());
       alive = true;
+    } catch (...) {
+      rxdetail::ReportHandlerFailure("a non-standard exception");
+      alive = true;
     }
     if (alive) {
       if (keep != i) ticks_[keep] = std::move(ticks_[i]);
@@ -40,9 +43,6 @@ void ReportHandlerFailure(const char* what) {
   Log::Error(std::string("event stream handler threw: ") + what);
 }
 
-// Timers compare game time with a little slack, so that 30 steps of 1/60 s count as 0.5 s.
-constexpr double cTimeSlack = 1e-9;
-
 }  // namespace rxdetail
 
 namespace Rx {
@@ -51,10 +51,16 @@ Observable<std::int64_t> Timer(double seconds) {
   return Observable<std::int64_t>([seconds](const Observer<std::int64_t>& down) {
     double due = rxdetail::Now() + seconds;
     std::int64_t startFrame = rxdetail::FrameCount();
-    rxdetail::CurrentScheduler().Add([down, due, startFrame] {
+    rxdetail::CurrentScheduler().Add([down, due, seconds, startFrame] {
       if (!down.Live()) return false;
-      if (rxdetail::FrameCount() <= startFrame || rxdetail::Now() + rxdetail::cTimeSlack < due) return true;
-      down.OnNext(0);
+      if (rxdetail::FrameCount() <= startFrame || !Clock::Reached(rxdetail::Now(), due, seconds)) return true;
+      // Completes even when the handler throws, or the timer would fire again every frame.
+      try {
+        down.OnNext(0);
+      } catch (...) {
+        down.OnCompleted();
+        throw;
+      }
       down.OnCompleted();
       return false;
     });
@@ -63,13 +69,17 @@ Observable<std::int64_t> Timer(double seconds) {
 
 Observable<std::int64_t> Interval(double seconds) {
   return Observable<std::int64_t>([seconds](const Observer<std::int64_t>& down) {
-    auto next = std::make_shared<std::pair<double, std::int64_t>>(rxdetail::Now() + seconds, 0);
+    double start = rxdetail::Now();
+    auto next = std::make_shared<std::pair<double, std::int64_t>>(start + seconds, 0);
     std::int64_t startFrame = rxdetail::FrameCount();
-    rxdetail::CurrentScheduler().Add([down, next, seconds, startFrame] {
+    rxdetail::CurrentScheduler().Add([down, next, seconds, start, startFrame] {
       if (!down.Live()) return false;
-      if (rxdetail::FrameCount() <= startFrame || rxdetail::Now() + rxdetail::cTimeSlack < next->first) return true;
-      down.OnNext(next->second++);
+      if (rxdetail::FrameCount() <= startFrame || !Clock::Reached(rxdetail::Now(), next->first, next->first - start))
+        return true;
+      // Step on before delivering, so a handler that throws does not get the same value again.
+      std::int64_t value = next->second++;
       next->first += seconds;
+      down.OnNext(value);
       return down.Live();
     });
   });

@@ -90,6 +90,16 @@ RxScheduler& CurrentScheduler();
 double Now();
 std::int64_t FrameCount();
 void ReportHandlerFailure(const char* what);
+
+// The completion handler an operator gives its upstream. The upstream observer shares the
+// subscriber's state and has already marked it ended when this runs, so it calls the
+// subscriber's handler directly (down.OnCompleted() would see the stream as ended).
+template <class T>
+std::function<void()> ForwardCompletion(const Observer<T>& down) {
+  return [down] {
+    if (down.completed) down.completed();
+  };
+}
 }  // namespace rxdetail
 
 template <class T>
@@ -113,7 +123,7 @@ class Observable {
                                         [down, pred](const T& v) {
                                           if (pred(v)) down.OnNext(v);
                                         },
-                                        [down] { down.OnCompleted(); }});
+                                        rxdetail::ForwardCompletion(down)});
     });
   }
 
@@ -128,15 +138,15 @@ class Observable {
                                             down.OnCompleted();
                                           }
                                         },
-                                        [down] { down.OnCompleted(); }});
+                                        rxdetail::ForwardCompletion(down)});
     });
   }
 
   template <class F, class U = std::invoke_result_t<F, const T&>>
   Observable<U> Select(F fn) const {
     return Observable<U>([src = *this, fn](const Observer<U>& down) {
-      src.SubscribeObserver(Observer<T>{down.state, [down, fn](const T& v) { down.OnNext(fn(v)); },
-                                        [down] { down.OnCompleted(); }});
+      src.SubscribeObserver(
+          Observer<T>{down.state, [down, fn](const T& v) { down.OnNext(fn(v)); }, rxdetail::ForwardCompletion(down)});
     });
   }
 
@@ -149,33 +159,50 @@ template <class T>
 class Subject {
  public:
   void OnNext(const T& value) {
-    // Handlers may subscribe or dispose while we deliver: walk a snapshot.
-    std::size_t count = observers_.size();
+    // Handlers may subscribe, dispose or feed this subject again while we deliver: walk
+    // the observers present now, and prune only when the outermost delivery ends.
+    State& state = *state_;
+    std::size_t count = state.observers.size();
+    ++state.delivering;
     for (std::size_t i = 0; i < count; ++i) {
-      Observer<T> observer = observers_[i];
+      Observer<T> observer = state.observers[i];
       if (!observer.Live()) continue;
       try {
         observer.OnNext(value);
       } catch (const std::exception& e) {
         rxdetail::ReportHandlerFailure(e.what());
+      } catch (...) {
+        rxdetail::ReportHandlerFailure("a non-standard exception");
       }
     }
-    std::erase_if(observers_, [](const Observer<T>& o) { return !o.Live(); });
+    if (--state.delivering == 0) std::erase_if(state.observers, [](const Observer<T>& o) { return !o.Live(); });
   }
+  // A stream that outlives the subject (a stored click stream of a destroyed button)
+  // takes no more subscribers: they are completed at once.
   Observable<T> AsObservable() {
-    return Observable<T>([this](const Observer<T>& o) { observers_.push_back(o); });
+    return Observable<T>([weak = std::weak_ptr<State>(state_)](const Observer<T>& o) {
+      if (auto state = weak.lock()) {
+        state->observers.push_back(o);
+      } else {
+        o.OnCompleted();
+      }
+    });
   }
-  std::size_t ObserverCount() const { return observers_.size(); }
+  std::size_t ObserverCount() const { return state_->observers.size(); }
 
  private:
-  std::vector<Observer<T>> observers_;
+  struct State {
+    std::vector<Observer<T>> observers;
+    int delivering = 0;  // depth of OnNext calls in progress
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 namespace Rx {
 
 // Delivers `get()` at once, then whenever it differs from the value last delivered, read
 // once per frame; completes when `owner` is destroyed.
-template <class Owner, class Get, class T = std::invoke_result_t<Get>>
+template <class Owner, class Get, class T = std::decay_t<std::invoke_result_t<Get>>>
 Observable<T> EveryValueChanged(Owner& owner, Get get) {
   return Observable<T>([owner = Ref<Owner>(owner), get](const Observer<T>& down) {
     if (!owner) return down.OnCompleted();
@@ -187,10 +214,12 @@ Observable<T> EveryValueChanged(Owner& owner, Get get) {
         down.OnCompleted();
         return false;
       }
-      T value = get();
+      // A getter that returns a reference is compared in place, without a copy per frame;
+      // the handler gets the stored copy, which stays valid if it changes the property.
+      decltype(auto) value = get();
       if (!(value == *last)) {
         *last = value;
-        down.OnNext(value);
+        down.OnNext(*last);
       }
       return down.Live();
     });

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/scene/component_registry.h"
@@ -41,8 +42,19 @@ std::string ObjectPath(const GameObject& object) { return object.Path(); }
 double ShortestDouble(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);
   char text[32];
+#if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(text, text + sizeof text, value);
   return std::strtod(std::string(text, result.ptr).c_str(), nullptr);
+#else
+  // The browser toolchain's libc++ has no floating-point to_chars: the fewest significant
+  // digits that read back as the same float (floats above 2^24 may come out rounded where
+  // to_chars writes every integer digit).
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return std::strtod(text, nullptr);
+#endif
 }
 
 const GameObject& OwnerOf(const Component& component) { return component.GetGameObject(); }

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -87,6 +89,16 @@ struct IsGlmVec : std::false_type {};
 template <glm::length_t L, class T, glm::qualifier Q>
 struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
 
+// Whether the JSON integer `j` fits in T (std::in_range is missing from older libraries).
+template <class T>
+bool IntegerFits(const nlohmann::json& j) {
+  constexpr auto cMax = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= cMax;
+  auto v = j.get<std::int64_t>();
+  if (v >= 0) return static_cast<std::uint64_t>(v) <= cMax;
+  return std::is_signed_v<T> && v >= static_cast<std::int64_t>(std::numeric_limits<T>::min());
+}
+
 std::string TypeNameOfComponent(const std::type_info& type);
 std::size_t ComponentCountOf(const GameObject& object);
 Component& ComponentAtOf(const GameObject& object, std::size_t index);
@@ -130,6 +142,8 @@ class JsonFieldReader {
       }
     } else if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) ctx_.Fail(name, "expected an integer");
+      // A number that does not fit would otherwise load wrapped around.
+      if (!detail::IntegerFits<T>(j)) ctx_.Fail(name, "the integer " + j.dump() + " is out of range");
       field = j.get<T>();
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!j.is_number()) ctx_.Fail(name, "expected a number");
@@ -221,7 +235,7 @@ class JsonFieldWriter {
       return field;
     } else if constexpr (detail::IsGlmVec<T>::value) {
       nlohmann::json a = nlohmann::json::array();
-      for (glm::length_t i = 0; i < T::length(); ++i) a.push_back(field[i]);
+      for (glm::length_t i = 0; i < T::length(); ++i) a.push_back(Write(field[i]));
       return a;
     } else if constexpr (detail::IsVector<T>::value || detail::IsArray<T>::value) {
       nlohmann::json a = nlohmann::json::array();

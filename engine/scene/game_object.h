@@ -52,7 +52,7 @@ class GameObject : public Trackable {
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
-  // Kept across scene loads (moves the object to the top level first).
+  // Kept across scene loads, with the whole top-level tree it belongs to.
   void MarkPersistent();
   bool IsPersistent() const;
   bool IsDestroying() const { return destroying_; }

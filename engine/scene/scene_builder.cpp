@@ -4,6 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/scene/component_registry.h"
 
@@ -34,17 +36,21 @@ glm::vec3 ReadVec3(const json& object, const char* key, glm::vec3 fallback, cons
   return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
-// Splits "a/b/c" and walks from the matching top-level object down by child names.
-GameObject* FindByPath(const std::vector<GameObject*>& roots, const std::string& path) {
+using RootsByName = std::unordered_map<std::string_view, std::vector<GameObject*>>;
+
+// Splits "a/b/c" and walks from the top-level objects of that name (in file order) down by
+// child names.
+GameObject* FindByPath(const RootsByName& roots, const std::string& path) {
   std::size_t slash = path.find('/');
-  std::string first = path.substr(0, slash);
-  for (GameObject* root : roots) {
-    if (root->Name() != first) continue;
+  auto named = roots.find(std::string_view(path).substr(0, slash));
+  if (named == roots.end()) return nullptr;
+  for (GameObject* root : named->second) {
     GameObject* at = root;
     std::size_t start = slash;
     while (at && start != std::string::npos) {
       std::size_t next = path.find('/', start + 1);
-      at = at->FindChild(path.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
+      at = at->FindChild(
+          std::string_view(path).substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
       start = next;
     }
     if (at) return at;
@@ -63,9 +69,10 @@ json SceneBuilder::ReadJsonFile(const std::filesystem::path& file) {
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can find.
+    // Turn the byte offset into a line and column a person can find. `e.byte` counts the
+    // offending character itself, so only the characters before it move the position.
     std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < e.byte && i < text.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
       if (text[i] == '\n') {
         ++line;
         column = 1;
@@ -168,9 +175,13 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const json& o, GameObject*
 }
 
 void SceneBuilder::ResolveReferences(const std::vector<GameObject*>& roots) {
+  // Index the top-level names once: a scene of n objects with a reference each would
+  // otherwise compare n names per reference.
+  RootsByName byName;
+  for (GameObject* root : roots) byName[root->Name()].push_back(root);
   for (FieldReadContext& ctx : contexts_) {
     for (PendingReference& ref : ctx.references) {
-      GameObject* target = FindByPath(roots, ref.path);
+      GameObject* target = FindByPath(byName, ref.path);
       if (!target) ctx.Fail(ref.field, "no object at \"" + ref.path + "\" in this file");
       std::string problem = ref.assign(*target);
       if (!problem.empty()) ctx.Fail(ref.field, problem);

@@ -13,4 +13,12 @@ void Clock::Advance(double deltaSeconds) {
   now_ = t;
 }
 
+bool Clock::Reached(double now, double due, double span) {
+  // A float delay is off by up to 2^-24 of itself (6e-8); allow twice that, plus a
+  // nanosecond for the clock's own sums. Both stay far below a frame for any real delay.
+  constexpr double cRelativeSlack = 1.2e-7;
+  constexpr double cAbsoluteSlack = 1e-9;
+  return now + cAbsoluteSlack + (span > 0 ? span : -span) * cRelativeSlack >= due;
+}
+
 }  // namespace tov

@@ -35,6 +35,11 @@ class Clock {
   // frame 0 at time 0, whatever its delta.
   void Advance(double deltaSeconds);
 
+  // Whether time `now` has reached `due`, which was set `span` seconds before it. Waits and
+  // timers decide with this, so that n frames of 1/rate count as n/rate seconds even for
+  // a delay written as a float (0.1f is 0.1 + 1.5e-9 s).
+  static bool Reached(double now, double due, double span);
+
  private:
   double now_ = 0.0;
   double compensation_ = 0.0;

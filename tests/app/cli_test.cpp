@@ -1,0 +1,152 @@
+// The `tovenra` executable as scripts and tools drive it: options, exit statuses, dumps.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string output;  // stdout and stderr together
+};
+
+Outcome Tovenra(const std::string& arguments) {
+  std::string command = std::string(TOVENRA_EXECUTABLE) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "popen failed"};
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int raw = pclose(pipe);
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, output};
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest() {
+    dir = fs::path(::testing::TempDir()) /
+          ("tovenra-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets" / "scenes");
+  }
+  ~CliTest() override { fs::remove_all(dir); }
+
+  fs::path Write(const std::string& relative, const std::string& text) {
+    fs::path path = dir / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static nlohmann::json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in);
+  }
+  static bool LogHas(const nlohmann::json& dump, const std::string& part) {
+    for (const auto& line : dump["log"])
+      if (line.get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(CliTest, HelpExitsZero) {
+  Outcome run = Tovenra("--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("usage: tovenra"), std::string::npos);
+}
+
+TEST_F(CliTest, AHeadlessRunDumpsItsStateAfterTheLastFrame) {
+  fs::path dump = dir / "state.json";
+  Outcome run = Tovenra("--headless --frames 121 --dump " + dump.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  nlohmann::json state = ReadJson(dump);
+  EXPECT_EQ(state["frame"], 120);
+  EXPECT_NEAR(state["time"].get<double>(), 2.0, 1e-12);
+  EXPECT_EQ(state["scene"], "Title");
+  EXPECT_EQ(state["targetFrameRate"], 60);
+  EXPECT_TRUE(state["log"].is_array());
+  EXPECT_TRUE(state["opened"].is_array());
+
+  ASSERT_FALSE(state["objects"].empty());
+  const nlohmann::json& instance = state["objects"][0];  // persistent objects come first
+  EXPECT_EQ(instance["path"], "Instance");
+  EXPECT_EQ(instance["active"], true);
+  std::vector<std::string> types;
+  for (const auto& c : instance["components"]) types.push_back(c["type"]);
+  EXPECT_EQ(types,
+            (std::vector<std::string>{"Session", "SceneLoader", "SoundManager", "ResetLanguage", "AccelerationState"}));
+  bool titleButton = false;
+  for (const auto& o : state["objects"]) titleButton = titleButton || o["path"] == "Canvas/0_START";
+  EXPECT_TRUE(titleButton);
+}
+
+TEST_F(CliTest, RefusedFilesAndBadCommandLinesExitWithTheirStatus) {
+  Write("bad-script.txt", "0 click Canvas/0_START\n3 wiggle\n");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string named;  // what the message must name
+  };
+  const std::vector<Case> cases = {
+      {"--headless --scene Nowhere", 1, "Nowhere.json"},
+      {"--headless --script " + (dir / "bad-script.txt").string(), 1, "bad-script.txt:2:"},
+      {"--headless --script " + (dir / "absent.txt").string(), 1, "absent.txt"},
+      {"--headless --dump " + (dir / "no" / "such" / "dir.json").string(), 1, "dir.json"},
+      {"--headless --wobble", 2, "--wobble"},
+      {"--frames", 2, "--frames needs a value"},
+      {"--headless --frames ten", 2, "\"ten\""},
+      {"--headless --frames -3", 2, "\"-3\""},
+      {"--dump out.json", 2, "--headless"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    Outcome run = Tovenra(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(CliTest, ScriptedClicksReachButtonsByPathAndByField) {
+  Write("assets/scenes/Panel.json", R"({"objects": [
+    {"name": "Go", "components": [{"type": "Button"}]},
+    {"name": "Label", "components": [{"type": "Text", "fields": {"text": "hello"}},
+                                     {"type": "Button", "fields": {"interactable": false}}]},
+    {"name": "Line", "components": [{"type": "Message", "fields": {"textField": "Label"}}]}
+  ]})");
+  fs::path early = dir / "early.json";
+  fs::path late = dir / "late.json";
+  Write("play.txt",
+        "1 click Go\n"
+        "2 click Message.textField\n"
+        "2 dump " +
+            early.string() +
+            "\n"
+            "3 click Nowhere\n"
+            "4 dump " +
+            late.string() + "\n");
+  Outcome run = Tovenra("--headless --assets " + (dir / "assets").string() + " --scene Panel --script " +
+                        (dir / "play.txt").string());
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  nlohmann::json at2 = ReadJson(early);
+  EXPECT_EQ(at2["frame"], 2);
+  EXPECT_EQ(at2["scene"], "Panel");
+  // The field led to the label's button, which refused the click: proof it got there.
+  EXPECT_TRUE(LogHas(at2, "click on \"Message.textField\": the button is not interactable")) << at2["log"];
+  EXPECT_FALSE(LogHas(at2, "click on \"Go\"")) << at2["log"];
+
+  nlohmann::json at4 = ReadJson(late);
+  EXPECT_EQ(at4["frame"], 4);
+  EXPECT_TRUE(LogHas(at4, "click on \"Nowhere\": no active button there")) << at4["log"];
+}
+
+}  // namespace

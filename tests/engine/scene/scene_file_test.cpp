@@ -1,0 +1,328 @@
+// Scene and template files: every field kind loads and dumps through the one declaration,
+// bad files are refused with a message a person can act on, named messages reach their
+// receivers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/field_json.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace tov {
+namespace {
+
+enum class Mood { Calm, Giddy, Cross };
+enum class Rank { Low, High };  // no names: written as a number
+
+}  // namespace
+
+template <>
+struct EnumNames<Mood> {
+  static constexpr std::array<std::string_view, 3> cNames{"Calm", "Giddy", "Cross"};
+};
+
+namespace {
+
+class FieldTarget : public Component {
+ public:
+  int id = 0;
+  template <class V>
+  void fields(V& v) {
+    v("id", id);
+  }
+};
+
+struct Slot {
+  int count = 0;
+  std::string label;
+  Ref<GameObject> holder;
+  template <class V>
+  void fields(V& v) {
+    v("count", count);
+    v("label", label);
+    v("holder", holder);
+  }
+};
+
+class FieldProbe : public Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float ratio = 0.0f;
+  std::string title;
+  Mood mood = Mood::Calm;
+  Rank rank = Rank::Low;
+  glm::vec3 offset{0.0f};
+  std::vector<int> list;
+  std::array<float, 2> pair{};
+  Slot slot;
+  std::vector<Slot> slots;
+  std::shared_ptr<Slot> maybe;
+  Ref<GameObject> other;
+  Ref<FieldTarget> target;
+  std::vector<Ref<FieldTarget>> targets;
+
+  template <class V>
+  void fields(V& v) {
+    v("flag", flag);
+    v("count", count);
+    v("ratio", ratio);
+    v("title", title);
+    v("mood", mood);
+    v("rank", rank);
+    v("offset", offset);
+    v("list", list);
+    v("pair", pair);
+    v("slot", slot);
+    v("slots", slots);
+    v("maybe", maybe);
+    v("other", other);
+    v("target", target);
+    v("targets", targets);
+  }
+};
+
+class MessageProbe : public Component {
+ public:
+  std::vector<std::string> heard;
+
+  template <class V>
+  void fields(V&) {}
+  template <class M>
+  static void messages(M& m) {
+    m("Ping", &MessageProbe::Ping);
+    m("Add", &MessageProbe::Add);
+    m("Say", &MessageProbe::Say);
+  }
+
+  void Ping() { heard.push_back("ping"); }
+  void Add(int n) { heard.push_back("add " + std::to_string(n)); }
+  void Say(const std::string& text) { heard.push_back("say " + text); }
+};
+
+class SceneFileTest : public testing::RuntimeTest {
+ protected:
+  SceneFileTest() {
+    ComponentRegistry::Register<FieldTarget>("FieldTarget");
+    ComponentRegistry::Register<FieldProbe>("FieldProbe");
+    ComponentRegistry::Register<MessageProbe>("MessageProbe");
+  }
+
+  static nlohmann::json Dumped(const Component& c) {
+    nlohmann::json out;
+    c.Type().writeFields(c, out);
+    return out;
+  }
+};
+
+const char* const cEveryKind = R"({
+  "flag": true, "count": -7, "ratio": 0.1, "title": "ゲーム Start",
+  "mood": "Giddy", "rank": 1, "offset": [0.1, -2, 3.5], "list": [3, 1, 2], "pair": [0.25, 0.75],
+  "slot": {"count": 4, "label": "top", "holder": "Holder/Item"},
+  "slots": [{"count": 1, "label": "a", "holder": null}, {"count": 2, "label": "b", "holder": "Holder"}],
+  "maybe": {"count": 9, "label": "", "holder": null},
+  "other": "Holder/Item", "target": "Holder/Item", "targets": ["Holder/Item", null]
+})";
+
+TEST_F(SceneFileTest, EveryFieldKindLoadsAndDumpsBackUnchanged) {
+  WriteAsset("scenes/Kinds.json", std::string(R"({"objects": [
+    {"name": "Probe", "components": [{"type": "FieldProbe", "fields": )") +
+                                      cEveryKind + R"(}]},
+    {"name": "Holder", "children": [{"name": "Item", "components": [{"type": "FieldTarget", "fields": {"id": 5}}]}]}
+  ]})");
+  runtime->LoadSceneNow("Kinds");
+  auto* probe = runtime->Find("Probe")->GetComponent<FieldProbe>();
+  GameObject* item = runtime->Find("Holder/Item");
+  ASSERT_NE(probe, nullptr);
+  ASSERT_NE(item, nullptr);
+
+  EXPECT_TRUE(probe->flag);
+  EXPECT_EQ(probe->count, -7);
+  EXPECT_FLOAT_EQ(probe->ratio, 0.1f);
+  EXPECT_EQ(probe->title, "ゲーム Start");
+  EXPECT_EQ(probe->mood, Mood::Giddy);
+  EXPECT_EQ(probe->rank, Rank::High);
+  EXPECT_EQ(probe->offset, glm::vec3(0.1f, -2.0f, 3.5f));
+  EXPECT_EQ(probe->list, (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(probe->pair, (std::array<float, 2>{0.25f, 0.75f}));
+  EXPECT_EQ(probe->slot.count, 4);
+  EXPECT_EQ(probe->slot.holder.Get(), item);
+  ASSERT_EQ(probe->slots.size(), 2u);
+  EXPECT_EQ(probe->slots[0].holder.Get(), nullptr);
+  EXPECT_EQ(probe->slots[1].holder.Get(), runtime->Find("Holder"));
+  ASSERT_NE(probe->maybe, nullptr);
+  EXPECT_EQ(probe->maybe->count, 9);
+  EXPECT_EQ(probe->other.Get(), item);
+  EXPECT_EQ(probe->target.Get(), item->GetComponent<FieldTarget>());
+  ASSERT_EQ(probe->targets.size(), 2u);
+  EXPECT_EQ(probe->targets[0].Get(), item->GetComponent<FieldTarget>());
+  EXPECT_EQ(probe->targets[1].Get(), nullptr);
+
+  // Floats dump as the shortest text that reads back as the same float (0.1, not 0.100000001).
+  EXPECT_EQ(Dumped(*probe), nlohmann::json::parse(cEveryKind)) << Dumped(*probe).dump();
+}
+
+TEST_F(SceneFileTest, AbsentFieldsKeepTheComponentsDefaultsAndAReferenceToADestroyedTargetDumpsAsNull) {
+  WriteAsset("scenes/Sparse.json", R"({"objects": [
+    {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {"count": 2, "target": "Item"}}]},
+    {"name": "Item", "components": [{"type": "FieldTarget"}]}
+  ]})");
+  runtime->LoadSceneNow("Sparse");
+  auto* probe = runtime->Find("Probe")->GetComponent<FieldProbe>();
+  EXPECT_EQ(probe->count, 2);
+  EXPECT_EQ(probe->mood, Mood::Calm);
+  EXPECT_EQ(probe->maybe, nullptr);
+  EXPECT_EQ(Dumped(*probe)["target"], "Item");
+
+  runtime->Destroy(*runtime->Find("Item"));
+  RunFrames(1);
+  EXPECT_FALSE(probe->target);
+  EXPECT_TRUE(Dumped(*probe)["target"].is_null());
+}
+
+struct Refusal {
+  const char* what;
+  const char* scene;
+  std::vector<std::string> named;  // parts the message must contain, besides the file
+};
+
+TEST_F(SceneFileTest, BadScenesAreRefusedNamingTheFileTheObjectAndTheField) {
+  const std::vector<Refusal> cases = {
+      {"unknown component",
+       R"({"objects": [{"name": "Box", "components": [{"type": "Teapot"}]}]})",
+       {"\"Box\"", "Teapot"}},
+      {"unknown field",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"colour": 1}}]}]})",
+       {"\"Box\"", "FieldProbe", "\"colour\"", "unknown field"}},
+      {"unknown field in a record",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"slot": {"size": 1}}}]}]})",
+       {"\"Box\"", "\"slot.size\""}},
+      {"wrong kind of value",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"count": "three"}}]}]})",
+       {"\"Box\"", "\"count\"", "integer"}},
+      {"integer out of range",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"count": 4294967297}}]}]})",
+       {"\"Box\"", "\"count\"", "out of range"}},
+      {"wrong element in a list",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"list": [1, 2.5]}}]}]})",
+       {"\"Box\"", "\"list[1]\""}},
+      {"array of the wrong length",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"pair": [1]}}]}]})",
+       {"\"Box\"", "\"pair\""}},
+      {"unknown enum value",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"mood": "Sleepy"}}]}]})",
+       {"\"Box\"", "\"mood\"", "Sleepy"}},
+      {"unknown reference",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"other": "Nowhere"}}]}]})",
+       {"\"Box\"", "\"other\"", "Nowhere"}},
+      {"reference to an object without the component",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"target": "Box"}}]}]})",
+       {"\"Box\"", "\"target\"", "FieldTarget"}},
+      {"reference inside a record",
+       R"({"objects": [{"name": "Box", "components": [{"type": "FieldProbe", "fields": {"slots": [{"holder": "Gone"}]}}]}]})",
+       {"\"Box\"", "\"slots[0].holder\"", "Gone"}},
+      {"a child's bad field",
+       R"({"objects": [{"name": "Box", "children": [{"name": "Lid", "components": [{"type": "FieldTarget", "fields": {"id": true}}]}]}]})",
+       {"\"Box/Lid\"", "FieldTarget", "\"id\""}},
+      {"unknown object key", R"({"objects": [{"name": "Box", "colour": "red"}]})", {"\"Box\"", "\"colour\""}},
+      {"object without a name", R"({"objects": [{"components": []}]})", {"name"}},
+      {"no objects", R"({"things": []})", {"\"things\""}},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAsset("scenes/Bad.json", c.scene);
+    try {
+      runtime->LoadSceneNow("Bad");
+      ADD_FAILURE() << "the scene was accepted";
+    } catch (const SceneFileError& e) {
+      std::string message = e.what();
+      EXPECT_NE(message.find("Bad.json"), std::string::npos) << message;
+      for (const std::string& part : c.named) EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(runtime->SceneName(), "");
+  int objects = 0;
+  runtime->VisitAll([&](GameObject&) { ++objects; });
+  EXPECT_EQ(objects, 0);
+}
+
+TEST_F(SceneFileTest, MalformedJsonIsRefusedWithTheLineAndColumnOfTheMistake) {
+  WriteAsset("scenes/Syntax.json", "{\"objects\": [\n  {\"name\": \"Box\",,}\n]}\n");
+  try {
+    runtime->LoadSceneNow("Syntax");
+    FAIL() << "the scene was accepted";
+  } catch (const SceneFileError& e) {
+    // The second comma is the 18th character of line 2.
+    EXPECT_NE(std::string(e.what()).find("Syntax.json:2:18:"), std::string::npos) << e.what();
+  }
+  WriteAsset("scenes/Cut.json", "{\"objects\": [");
+  EXPECT_THROW(runtime->LoadSceneNow("Cut"), SceneFileError);
+}
+
+TEST_F(SceneFileTest, TemplatesBecomeLiveObjectsWithReferencesIntoTheirOwnCopy) {
+  WriteAsset("templates/Card.json", R"({"object": {
+    "name": "Card", "position": [1, 2, 0],
+    "components": [{"type": "FieldProbe", "fields": {"other": "Card/Face", "target": "Card/Face"}}],
+    "children": [{"name": "Face", "components": [{"type": "FieldTarget", "fields": {"id": 7}}]}]
+  }})");
+  GameObject& first = runtime->Instantiate("Card");
+  GameObject& holder = runtime->CreateObject("Holder");
+  GameObject& second = runtime->Instantiate("Card", &holder);
+
+  EXPECT_EQ(second.Path(), "Holder/Card");
+  EXPECT_EQ(second.Parent(), &holder);
+  EXPECT_EQ(runtime->Find("Holder/Card/Face"), &second.Child(0));
+  for (GameObject* card : {&first, &second}) {
+    auto* probe = card->GetComponent<FieldProbe>();
+    GameObject& face = card->Child(0);
+    EXPECT_EQ(probe->other.Get(), &face);
+    EXPECT_EQ(probe->target.Get(), face.GetComponent<FieldTarget>());
+    EXPECT_EQ(probe->target->id, 7);
+  }
+  EXPECT_EQ(second.WorldPosition(), glm::vec3(1.0f, 2.0f, 0.0f));
+}
+
+TEST_F(SceneFileTest, ABadTemplateIsRefusedAndAddsNothing) {
+  WriteAsset("templates/Loose.json", R"({"object": {
+    "name": "Loose", "components": [{"type": "FieldProbe", "fields": {"other": "Elsewhere"}}]
+  }})");
+  runtime->CreateObject("Elsewhere");
+  try {
+    runtime->Instantiate("Loose");
+    FAIL() << "the template was accepted";
+  } catch (const SceneFileError& e) {
+    std::string message = e.what();
+    EXPECT_NE(message.find("Loose.json"), std::string::npos) << message;
+    EXPECT_NE(message.find("\"other\""), std::string::npos) << message;
+  }
+  EXPECT_THROW(runtime->Instantiate("Missing"), SceneFileError);
+  EXPECT_EQ(runtime->Find("Loose"), nullptr);
+}
+
+TEST_F(SceneFileTest, NamedMessagesReachEveryReceiverWithTheirArgument) {
+  GameObject& object = runtime->CreateObject("Talker");
+  auto& a = object.AddComponent<MessageProbe>();
+  object.AddComponent<FieldTarget>();
+  auto& b = object.AddComponent<MessageProbe>();
+
+  EXPECT_EQ(object.SendMessage("Ping"), 2);
+  EXPECT_EQ(object.SendMessage("Add", 3), 2);
+  EXPECT_EQ(object.SendMessage("Add", 2.9f), 2);  // a float reaches an int receiver truncated
+  EXPECT_EQ(object.SendMessage("Say", std::string("hi")), 2);
+  EXPECT_EQ(object.SendMessage("Unheard"), 0);
+  EXPECT_EQ(a.heard, (std::vector<std::string>{"ping", "add 3", "add 2", "say hi"}));
+  EXPECT_EQ(b.heard, a.heard);
+
+  EXPECT_THROW(object.SendMessage("Add"), std::invalid_argument);
+  EXPECT_THROW(object.SendMessage("Add", std::string("3")), std::invalid_argument);
+  EXPECT_THROW(object.SendMessage("Say", 3), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tov
