@@ -4,6 +4,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/ui/ui_components.h"
 #include "src/core/session.h"
+#include "src/effects/register_effects.h"
+#include "src/game/register_card_game.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/sound_manager.h"
 #include "src/ui/message.h"
@@ -22,6 +24,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ResetLanguage>("ResetLanguage");
   ComponentRegistry::Register<TranslationManager>("TranslationManager");
   ComponentRegistry::Register<Message>("Message");
+  RegisterEffectComponents();
+  RegisterCardGameComponents();
 }
 
 void RegisterGame(Runtime& runtime) {

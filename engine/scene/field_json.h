@@ -1,7 +1,8 @@
 // The visitors that turn one field declaration into scene-file loading, dumping and
 // reference lookup. Supported field types: bool, integers, floats, strings, enumerations
 // (by name when EnumNames<E> exists), glm vectors, std::vector and std::array of these,
-// std::shared_ptr of these (null when empty),
+// std::shared_ptr of these (null when empty), asset references (types with a static
+// FromAssetName(name) that throws on a missing asset, and AssetName(); written as the name),
 // records that declare fields() themselves, and Ref<T> to objects or components (written
 // as the target object's path, or null).
 #pragma once
@@ -73,6 +74,13 @@ template <class T>
 struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
+
+// Asset references (sprites, textures, shaders) are written as the asset's name, or null.
+template <class T, class = void>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<T, std::void_t<decltype(T::FromAssetName(std::declval<const std::string&>())),
+                                 decltype(std::declval<const T&>().AssetName())>> : std::true_type {};
 
 template <class T>
 struct IsShared : std::false_type {};
@@ -166,6 +174,17 @@ class JsonFieldReader {
       for (std::size_t i = 0; i < field.size(); ++i) Read(j[i], field[i], name + "[" + std::to_string(i) + "]");
     } else if constexpr (detail::IsRef<T>::value) {
       ReadRef(j, field, name);
+    } else if constexpr (detail::IsAssetRef<T>::value) {
+      if (j.is_null()) {
+        field = T{};
+      } else {
+        if (!j.is_string()) ctx_.Fail(name, "expected the name of an asset, or null");
+        try {
+          field = T::FromAssetName(j.get<std::string>());
+        } catch (const std::exception& e) {
+          ctx_.Fail(name, e.what());
+        }
+      }
     } else if constexpr (detail::IsShared<T>::value) {
       if (j.is_null()) {
         field.reset();
@@ -251,6 +270,9 @@ class JsonFieldWriter {
       }
     } else if constexpr (detail::IsShared<T>::value) {
       return field ? Write(*field) : nlohmann::json(nullptr);
+    } else if constexpr (detail::IsAssetRef<T>::value) {
+      std::string assetName = field.AssetName();
+      return assetName.empty() ? nlohmann::json(nullptr) : nlohmann::json(assetName);
     } else if constexpr (detail::IsRecord<T>::value) {
       nlohmann::json o;
       JsonFieldWriter nested(o);

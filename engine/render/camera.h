@@ -1,0 +1,34 @@
+// A camera: draws the sprites (and later meshes) of the scene into its image, runs the
+// image effects on its object in component order, and the result reaches the screen.
+// Cameras draw in ascending `depth`.
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/component.h"
+
+namespace tov {
+
+class Camera : public Component {
+ public:
+  bool orthographic = true;
+  float orthographicSize = 9.6f;  // half the visible height, in world units
+  float fieldOfView = 60.0f;      // degrees, vertical, when not orthographic
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  glm::vec4 backgroundColor{0.98f, 0.93f, 0.88f, 1.0f};
+  float depth = 0.0f;
+
+  template <class V>
+  void fields(V& v) {
+    v("orthographic", orthographic);
+    v("orthographicSize", orthographicSize);
+    v("fieldOfView", fieldOfView);
+    v("nearClipPlane", nearClipPlane);
+    v("farClipPlane", farClipPlane);
+    v("backgroundColor", backgroundColor);
+    v("depth", depth);
+  }
+};
+
+}  // namespace tov
