@@ -36,8 +36,9 @@ glm::vec3 SimulatedMotion::Advance(double deltaSeconds, const Controls& controls
       direction = glm::vec2(controls.drag.x, -controls.drag.y) / dragPixels;
     }
   }
-  const float side = swingPhase_ < 0.5 ? push : -push;
-  return glm::vec3(direction * side, faceDown_ ? 1.0f : -1.0f);
+  glm::vec3 reading{0.0f, 0.0f, faceDown_ ? 1.0f : -1.0f};
+  if (push > 0.0f) reading += glm::vec3(direction * (swingPhase_ < 0.5 ? push : -push), 0.0f);
+  return reading;
 }
 
 }  // namespace tov

@@ -66,7 +66,8 @@ class DeviceAccelerometer {
       if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
       sensor_ = SDL_SensorOpen(i);
       if (!sensor_) {
-        Log::Warning("desktop: accelerometer sensor " + std::to_string(i) + " did not open: " + SdlFailure("SDL_SensorOpen"));
+        Log::Warning("desktop: accelerometer sensor " + std::to_string(i) +
+                     " did not open: " + SdlFailure("SDL_SensorOpen"));
         continue;
       }
       const char* name = SDL_SensorGetName(sensor_);
@@ -82,7 +83,8 @@ class DeviceAccelerometer {
     if (IsOpen() || !SDL_IsGameController(index)) return false;
     SDL_GameController* controller = SDL_GameControllerOpen(index);
     if (!controller) {
-      Log::Warning("desktop: controller " + std::to_string(index) + " did not open: " + SdlFailure("SDL_GameControllerOpen"));
+      Log::Warning("desktop: controller " + std::to_string(index) +
+                   " did not open: " + SdlFailure("SDL_GameControllerOpen"));
       return false;
     }
     if (!SDL_GameControllerHasSensor(controller, SDL_SENSOR_ACCEL)) {
@@ -114,12 +116,13 @@ class DeviceAccelerometer {
   // The latest reading in the game's convention; none before the device has reported
   // (SDL gives zeros until then, which would read as free fall).
   std::optional<glm::vec3> Read() const {
-    glm::vec3 v{0.0f};
-    if (sensor_ && SDL_SensorGetData(sensor_, &v.x, 3) == 0 && v != glm::vec3(0.0f)) return FromPhoneAxes(v);
-    if (controller_ && SDL_GameControllerGetSensorData(controller_, SDL_SENSOR_ACCEL, &v.x, 3) == 0 &&
-        v != glm::vec3(0.0f))
-      return FromControllerAxes(v);
-    return std::nullopt;
+    float v[3] = {0.0f, 0.0f, 0.0f};
+    const bool read = sensor_
+                          ? SDL_SensorGetData(sensor_, v, 3) == 0
+                          : controller_ && SDL_GameControllerGetSensorData(controller_, SDL_SENSOR_ACCEL, v, 3) == 0;
+    const glm::vec3 reading(v[0], v[1], v[2]);
+    if (!read || reading == glm::vec3(0.0f)) return std::nullopt;
+    return sensor_ ? FromPhoneAxes(reading) : FromControllerAxes(reading);
   }
 
  private:
@@ -166,7 +169,8 @@ class FrameTimer {
     for (Uint64 t = now; t < *nextDue_; t = SDL_GetPerformanceCounter()) {
       const double remaining = static_cast<double>(*nextDue_ - t) / ticksPerSecond_;
       // Not SDL_Delay: its whole milliseconds would leave up to a millisecond more to spin.
-      if (remaining > cSpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(remaining - cSpinSeconds));
+      if (remaining > cSpinSeconds)
+        std::this_thread::sleep_for(std::chrono::duration<double>(remaining - cSpinSeconds));
     }
   }
 
@@ -215,6 +219,16 @@ class DesktopPlatform final : public Platform {
       return false;
     }
     sdlStarted_ = true;
+    // With no display SDL falls back to drivers that show nothing, and the game would
+    // run unseen. They are kept only when asked for by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      error =
+          "no display found: SDL reached no X11 or Wayland display (see DISPLAY and WAYLAND_DISPLAY) and could only "
+          "fall back to its \"" +
+          std::string(driver) + "\" video driver, which shows nothing";
+      return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -265,7 +279,8 @@ class DesktopPlatform final : public Platform {
           break;
         case SDL_MOUSEMOTION:
           input.pointerPosition = glm::vec2(e.motion.x, e.motion.y) * pixelsPerPoint;
-          if (e.motion.state & SDL_BUTTON_LMASK) controls.drag += glm::vec2(e.motion.xrel, e.motion.yrel) * pixelsPerPoint;
+          if (e.motion.state & SDL_BUTTON_LMASK)
+            controls.drag += glm::vec2(e.motion.xrel, e.motion.yrel) * pixelsPerPoint;
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -329,7 +344,8 @@ class DesktopPlatform final : public Platform {
     pid_t pid = 0;
     const int failure = posix_spawnp(&pid, cUrlOpener, nullptr, nullptr, argv, environ);
     if (failure != 0) {
-      Log::Warning("desktop: could not open " + url + ": " + cUrlOpener + " did not start (" + std::strerror(failure) + ")");
+      Log::Warning("desktop: could not open " + url + ": " + cUrlOpener + " did not start (" + std::strerror(failure) +
+                   ")");
       return;
     }
     openers_.push_back({pid, url});
@@ -359,9 +375,10 @@ class DesktopPlatform final : public Platform {
       Log::Info("desktop: reading the accelerometer of \"" + device_->Name() + "\"");
     } else if (!keyHintShown_) {
       keyHintShown_ = true;
-      std::fputs("tovenra: no accelerometer found, the keys stand in for it. Space: shake hard, G: shake gently, "
-                 "F: turn face down/up, drag the mouse: shake\n",
-                 stderr);
+      std::fputs(
+          "tovenra: no accelerometer found, the keys stand in for it. Space: shake hard, G: shake gently, "
+          "F: turn face down/up, drag the mouse: shake\n",
+          stderr);
     }
   }
 
@@ -382,7 +399,7 @@ class DesktopPlatform final : public Platform {
       // -1 means it is gone already (reaped elsewhere, or SIGCHLD is ignored).
       if (reaped == opener.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
         const std::string how = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
-                                                  : "was stopped by signal " + std::to_string(WTERMSIG(status));
+                                                  : "was killed by signal " + std::to_string(WTERMSIG(status));
         Log::Warning("desktop: could not open " + opener.url + ": " + cUrlOpener + " " + how);
       }
       return true;

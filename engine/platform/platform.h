@@ -23,7 +23,8 @@ class Platform {
   // The input step: fills `input` for the frame `frame` (0 is the first). Returns false
   // when the player has asked to quit.
   virtual bool PollInput(std::int64_t frame, InputState& input) = 0;
-  // Seconds between the start of the previous frame and this one.
+  // Seconds between the start of the previous frame and this one. Called once per frame,
+  // right after PollInput (the desktop platform times the frame there).
   virtual double FrameDelta(const Clock& clock) = 0;
   // Shows the finished frame.
   virtual void Present() = 0;

@@ -15,7 +15,8 @@ using Controls = SimulatedMotion::Controls;
 // The game judges shakes by the mean length of the last 10 readings.
 constexpr std::size_t cWindow = 10;
 
-std::vector<glm::vec3> Readings(SimulatedMotion& motion, std::size_t frames, double deltaSeconds, const Controls& controls) {
+std::vector<glm::vec3> Readings(SimulatedMotion& motion, std::size_t frames, double deltaSeconds,
+                                const Controls& controls) {
   std::vector<glm::vec3> readings;
   for (std::size_t i = 0; i < frames; ++i) readings.push_back(motion.Advance(deltaSeconds, controls));
   return readings;
