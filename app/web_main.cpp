@@ -1,0 +1,56 @@
+// The browser entry point: the web platform and the game, then main() returns and the page
+// drives frames (engine/platform/frame_loop_web.cpp). Also what the page and its tests can
+// ask of the running game: window.tovenra.dump() and window.tovenra.motion() in
+// web/index.html call the two exports below.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/run_game.h"
+#include "engine/automation/dump.h"
+#include "engine/platform/web_platform.h"
+#include "engine/runtime/runtime.h"
+#include "src/motion/acceleration_state.h"
+
+namespace {
+
+// Returned to JavaScript; the text stays valid until the next call.
+const char* Hand(const nlohmann::json& value) {
+  static std::string buffer;
+  buffer = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return buffer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The automation dump (engine/automation/dump.h); null before the game has booted.
+EMSCRIPTEN_KEEPALIVE const char* tovenra_dump() {
+  if (!tov::Runtime::Exists()) return Hand(nullptr);
+  return Hand(tov::DumpRuntime(tov::Runtime::Current()));
+}
+
+// The motion judgements of the persistent AccelerationState and the reading they judged;
+// null while there is none.
+EMSCRIPTEN_KEEPALIVE const char* tovenra_motion() {
+  if (!tov::Runtime::Exists()) return Hand(nullptr);
+  const tov::AccelerationState* state = tov::AccelerationState::Instance();
+  if (!state) return Hand(nullptr);
+  const glm::vec3 a = tov::Runtime::Current().GetInput().acceleration;
+  return Hand({{"average", state->Average()},
+               {"isStaidly", state->IsStaidly()},
+               {"isFaceUp", state->IsFaceUp()},
+               {"isFaceDown", state->IsFaceDown()},
+               {"staidlyTime", state->StaidlyTime()},
+               {"acceleration", {a.x, a.y, a.z}}});
+}
+
+}  // extern "C"
+
+int main() {
+  // Lives for the page: frames go on after main() returns.
+  auto* platform = new tov::WebPlatform();
+  tov::RunSettings settings;
+  settings.assetDir = "/assets";  // packed into tovenra.data by --preload-file
+  return tov::RunGame(*platform, settings);
+}

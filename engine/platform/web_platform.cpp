@@ -1,0 +1,249 @@
+#include "engine/platform/web_platform.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/time/clock.h"
+
+// EM_JS bodies pass through the C preprocessor: strings must use "" ('' is a character
+// constant error), and these stay at global scope because they are extern "C".
+
+EM_JS(void, tovenra_web_language, (char* out, int size), {
+  var language = (typeof navigator !== "undefined" && navigator.language) || "";
+  stringToUTF8(language, out, size);
+});
+
+// iOS browsers all run WebKit and report accelerationIncludingGravity with the opposite
+// sign to every other engine. iPadOS 13+ sends a desktop Macintosh user agent, so touch
+// support is the only thing that gives it away.
+EM_JS(int, tovenra_web_is_ios, (), {
+  var ua = navigator.userAgent || "";
+  if (/iPad|iPhone|iPod/.test(ua)) return 1;
+  return /Macintosh/.test(ua) && navigator.maxTouchPoints > 1 ? 1 : 0;
+});
+
+// emscripten_set_devicemotion_callback reports success even where the event does not
+// exist (insecure origins, desktop Firefox), so ask the page.
+EM_JS(int, tovenra_web_has_device_motion, (), { return "DeviceMotionEvent" in window ? 1 : 0; });
+
+// With "noopener" window.open returns null even on success, so only a throw (a malformed
+// address, a sandboxed frame) is known to have failed.
+EM_JS(int, tovenra_web_open_url, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+namespace tov {
+namespace {
+
+// A soft pastel until the renderer draws the scene.
+constexpr float cClearColour[4] = {0.984f, 0.894f, 0.914f, 1.0f};
+
+// web/library_html5_fixes.js stores supportedFields at this offset: the toolchain's own
+// fill never stores it.
+static_assert(offsetof(EmscriptenDeviceMotionEvent, supportedFields) == 72);
+
+}  // namespace
+
+// The page's callbacks. The canvas fills the viewport from its top left corner
+// (web/index.html), so client coordinates are canvas coordinates.
+struct WebPlatform::Events {
+  static WebPlatform& Self(void* user) { return *static_cast<WebPlatform*>(user); }
+
+  static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    WebPlatform& self = Self(user);
+    const glm::vec2 position = self.ToDrawable(e->clientX, e->clientY);
+    switch (type) {
+      case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (e->button != 0) return EM_FALSE;
+        self.PointerDown(position);
+        return EM_TRUE;  // no text selection or focus ring on the canvas
+      case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (e->button == 0 && self.activeTouch_ < 0) self.PointerUp(position);
+        return EM_FALSE;
+      case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (self.activeTouch_ < 0) self.PointerMove(position);
+        return EM_FALSE;
+    }
+    return EM_FALSE;
+  }
+
+  // The first finger down drives the pointer until it lifts; other fingers are ignored.
+  static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* user) {
+    WebPlatform& self = Self(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      const glm::vec2 position = self.ToDrawable(t.clientX, t.clientY);
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (self.activeTouch_ >= 0) continue;
+        self.activeTouch_ = t.identifier;
+        self.PointerDown(position);
+      } else if (t.identifier == self.activeTouch_) {
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+          self.PointerMove(position);
+        } else {
+          self.activeTouch_ = -1;
+          self.PointerUp(position);
+        }
+      }
+    }
+    // Keeps the page from scrolling and from sending the mouse events touches imitate.
+    return EM_TRUE;
+  }
+
+  static EM_BOOL Motion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
+    WebPlatform& self = Self(user);
+    // Laptops send events without this field; they must not replace a real reading.
+    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+    const double x = e->accelerationIncludingGravityX;
+    const double y = e->accelerationIncludingGravityY;
+    const double z = e->accelerationIncludingGravityZ;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return EM_FALSE;
+    // Browsers report the reaction to gravity (z +9.8 face up); the game wants gravity
+    // itself in g (z -1 face up). iOS already reports it that way round.
+    const double scale = (self.iosMotionSign_ ? 1.0 : -1.0) / cStandardGravity;
+    self.acceleration_ = glm::vec3(static_cast<float>(x * scale), static_cast<float>(y * scale),
+                                   static_cast<float>(z * scale));
+    return EM_FALSE;
+  }
+};
+
+WebPlatform::WebPlatform() {
+  char language[64] = {};
+  tovenra_web_language(language, sizeof language);
+  language_ = SystemLanguageFromCode(language);
+
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.antialias = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(cCanvasSelector, &attributes);
+  if (context <= 0) {
+    Log::Error("web: no WebGL 2 context on " + std::string(cCanvasSelector) + " (" + std::to_string(context) +
+               "); nothing will be drawn");
+  } else {
+    emscripten_webgl_make_context_current(context);
+    // A build linked without WebGL 2 support quietly gets WebGL 1, and the context's
+    // attributes still say 2; only the version string tells.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version && std::string(version).find("WebGL 2.") != std::string::npos) {
+      context_ = context;
+    } else {
+      Log::Error(std::string("web: asked for WebGL 2 and got \"") + (version ? version : "?") +
+                 "\"; nothing will be drawn");
+      emscripten_webgl_destroy_context(context);
+    }
+  }
+  FitCanvas();
+
+  emscripten_set_mousedown_callback(cCanvasSelector, this, EM_FALSE, &Events::Mouse);
+  // Moves and releases are followed outside the canvas too, so a drag that leaves the
+  // page still ends.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &Events::Mouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &Events::Mouse);
+  emscripten_set_touchstart_callback(cCanvasSelector, this, EM_FALSE, &Events::Touch);
+  emscripten_set_touchmove_callback(cCanvasSelector, this, EM_FALSE, &Events::Touch);
+  emscripten_set_touchend_callback(cCanvasSelector, this, EM_FALSE, &Events::Touch);
+  emscripten_set_touchcancel_callback(cCanvasSelector, this, EM_FALSE, &Events::Touch);
+
+  iosMotionSign_ = tovenra_web_is_ios() != 0;
+  if (!tovenra_web_has_device_motion()) {
+    Log::Warning("web: this page cannot read the motion sensor (it needs https); the phone reads as lying still");
+  } else if (emscripten_set_devicemotion_callback(this, EM_FALSE, &Events::Motion) != EMSCRIPTEN_RESULT_SUCCESS) {
+    Log::Warning("web: the motion sensor could not be followed; the phone reads as lying still");
+  }
+}
+
+WebPlatform::~WebPlatform() {
+  emscripten_set_mousedown_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchstart_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchmove_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchend_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchcancel_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
+  emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebPlatform::PollInput(std::int64_t, InputState& input) {
+  // Polled rather than on resize events: a change of zoom or of screen changes the
+  // pixel ratio without one.
+  FitCanvas();
+  input.acceleration = acceleration_;
+  input.pointerPosition = pointerPosition_;
+  input.pointerDown = pointerDown_;
+  input.pointerPressedThisFrame = pointerPressed_;
+  input.pointerReleasedThisFrame = pointerReleased_;
+  pointerPressed_ = false;
+  pointerReleased_ = false;
+  return true;  // a page is never asked to quit
+}
+
+double WebPlatform::FrameDelta(const Clock& clock) {
+  const double nowMs = emscripten_get_now();
+  const double delta = lastFrameMs_ < 0.0 ? clock.TargetFrameSeconds()
+                                          : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, cMaxFrameDelta);
+  lastFrameMs_ = nowMs;
+  return delta;
+}
+
+void WebPlatform::Present() {
+  if (context_ <= 0) return;
+  glViewport(0, 0, drawableSize_.x, drawableSize_.y);
+  glClearColor(cClearColour[0], cClearColour[1], cClearColour[2], cClearColour[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void WebPlatform::OpenUrl(const std::string& url) {
+  if (!tovenra_web_open_url(url.c_str())) Log::Warning("web: could not open " + url + ": the browser refused it");
+}
+
+void WebPlatform::FitCanvas() {
+  double cssWidth = 0.0;
+  double cssHeight = 0.0;
+  if (emscripten_get_element_css_size(cCanvasSelector, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  cssSize_ = {cssWidth, cssHeight};
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)), static_cast<int>(std::lround(cssHeight * ratio)));
+  if (wanted == drawableSize_ || wanted.x <= 0 || wanted.y <= 0) return;
+  emscripten_set_canvas_element_size(cCanvasSelector, wanted.x, wanted.y);
+  drawableSize_ = wanted;
+}
+
+glm::vec2 WebPlatform::ToDrawable(double cssX, double cssY) const {
+  if (cssSize_.x <= 0.0 || cssSize_.y <= 0.0) return glm::vec2(0.0f);
+  return glm::vec2(static_cast<float>(cssX * drawableSize_.x / cssSize_.x),
+                   static_cast<float>(cssY * drawableSize_.y / cssSize_.y));
+}
+
+void WebPlatform::PointerDown(glm::vec2 position) {
+  pointerPosition_ = position;
+  pointerDown_ = true;
+  pointerPressed_ = true;
+}
+
+void WebPlatform::PointerMove(glm::vec2 position) { pointerPosition_ = position; }
+
+void WebPlatform::PointerUp(glm::vec2 position) {
+  if (!pointerDown_) return;
+  pointerPosition_ = position;
+  pointerDown_ = false;
+  pointerReleased_ = true;
+}
+
+}  // namespace tov

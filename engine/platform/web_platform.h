@@ -1,0 +1,78 @@
+// The browser platform: a WebGL2 context on the page's "#canvas", pointer input from mouse
+// and touch, the accelerometer from DeviceMotion, real time from the page's clock, the
+// language from navigator.language, and links opened in a new tab.
+//
+// Frames are driven by the page (frame_loop_web.cpp), so WaitForNextFrame does nothing:
+// pacing happens there. Create one on the heap; it must outlive the frame loop, which
+// runs after main() has returned.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+// EMSCRIPTEN_KEEPALIVE for the web entry point's exports: the app folder includes no
+// Emscripten header of its own.
+#include <emscripten/em_macros.h>
+
+#include "engine/platform/platform.h"
+
+namespace tov {
+
+class WebPlatform : public Platform {
+ public:
+  static constexpr const char* cCanvasSelector = "#canvas";
+  static constexpr double cStandardGravity = 9.80665;  // m/s² in one g
+  // A tab coming back from the background would otherwise report its whole hidden time
+  // as one frame and fire every timer at once.
+  static constexpr double cMaxFrameDelta = 0.25;
+
+  // Creates the WebGL2 context and starts listening to the page. A missing context or
+  // motion sensor is logged; the game then runs without pictures or with the phone
+  // lying still.
+  WebPlatform();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  std::string_view Name() const override { return "web"; }
+  bool PollInput(std::int64_t frame, InputState& input) override;
+  double FrameDelta(const Clock& clock) override;
+  void Present() override;
+  void WaitForNextFrame(const Clock&) override {}
+  SystemLanguage GetSystemLanguage() const override { return language_; }
+  void OpenUrl(const std::string& url) override;
+  glm::ivec2 ScreenSize() const override { return drawableSize_; }
+
+  // True when the browser gave a WebGL 2 context (not a quiet WebGL 1 fallback).
+  bool HasWebGl2() const { return context_ > 0; }
+
+ private:
+  struct Events;  // the page's event callbacks
+  friend struct Events;
+
+  // Matches the drawing buffer to the canvas's CSS size times the device pixel ratio.
+  void FitCanvas();
+  glm::vec2 ToDrawable(double cssX, double cssY) const;
+  void PointerDown(glm::vec2 position);
+  void PointerMove(glm::vec2 position);
+  void PointerUp(glm::vec2 position);
+
+  int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE; 0 without one
+  glm::ivec2 drawableSize_{0, 0};
+  glm::dvec2 cssSize_{0.0, 0.0};
+  SystemLanguage language_ = SystemLanguage::Unknown;
+
+  double lastFrameMs_ = -1.0;  // negative before the first frame
+
+  // iOS browsers report accelerationIncludingGravity with the opposite sign.
+  bool iosMotionSign_ = false;
+  glm::vec3 acceleration_ = InputState::cFaceUpStill;
+
+  glm::vec2 pointerPosition_{0.0f};
+  bool pointerDown_ = false;
+  bool pointerPressed_ = false;   // since the last PollInput
+  bool pointerReleased_ = false;  // since the last PollInput
+  long activeTouch_ = -1;         // the touch that drives the pointer; -1 for none
+};
+
+}  // namespace tov

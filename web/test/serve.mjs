@@ -1,0 +1,84 @@
+// A static server for the browser bundle, for trying it locally and for the browser test.
+//   node web/test/serve.mjs [dir] [port]     (defaults: build/web/dist, 8080)
+// It listens on 127.0.0.1 only. Phones need https for the motion sensor (or, on Android,
+// `adb reverse tcp:8080 tcp:8080` and http://localhost:8080 on the phone).
+import http from 'node:http';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const defaultRoot = path.resolve(here, '..', '..', 'build', 'web', 'dist');
+
+const mimeTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  // Anything else makes streaming compilation refuse the module, and the loader falls
+  // back to a slower path with a console warning.
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.json': 'application/json; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+};
+
+// Serves `dir` on `host`:`port` (0 picks a free port). Resolves to the listening server.
+export function startServer(dir, { port = 0, host = '127.0.0.1' } = {}) {
+  const root = path.resolve(dir);
+  const server = http.createServer(async (req, res) => {
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    let file;
+    try {
+      let rel = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+      if (rel.includes('\0')) throw new Error('NUL in path');
+      if (rel.endsWith('/')) rel += 'index.html';
+      file = path.resolve(root, '.' + rel);
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
+    // Refuse anything that resolves outside the served folder (../, encoded or not).
+    if (!file.startsWith(root + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await fs.readFile(file);
+      res.writeHead(200, {
+        'Content-Type': mimeTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
+        'Content-Length': body.length,
+        'Cache-Control': 'no-store',
+      });
+      res.end(req.method === 'HEAD' ? undefined : body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve(server));
+  });
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) {
+  const dir = process.argv[2] ? path.resolve(process.argv[2]) : defaultRoot;
+  const port = process.argv[3] ? Number(process.argv[3]) : 8080;
+  if (!Number.isInteger(port) || port < 0 || port > 65535) {
+    console.error(`serve: not a port: ${process.argv[3]}`);
+    process.exit(2);
+  }
+  try {
+    await fs.access(path.join(dir, 'index.html'));
+  } catch {
+    console.error(`serve: ${dir} has no index.html; build it with scripts/build-web.sh`);
+    process.exit(1);
+  }
+  const server = await startServer(dir, { port });
+  console.log(`serving ${dir} on http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
+}
