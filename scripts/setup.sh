@@ -12,9 +12,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the browser build and its test
-  emscripten node-acorn nodejs npm chromium
-  # a display for the desktop build on machines without one, and screenshots
-  xvfb xauth x11-apps
+  emscripten node-acorn chromium
+  # a display for the desktop build on machines without one
+  xvfb xauth
 )
 
 missing=()
@@ -22,12 +22,17 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+# Node.js with npm may come from Debian (two packages) or from another packaging that
+# bundles npm and conflicts with Debian's; only ask for them when the commands are missing.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
 if ((${#missing[@]})); then
   sudo=()
   if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
   echo "setup: installing ${missing[*]}"
   "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 fi
 
 # playwright-core drives Debian's chromium in the browser test; pinned by web/test's lock file.
