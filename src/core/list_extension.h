@@ -14,6 +14,14 @@
 
 namespace tov::ListExtension {
 
+// Removes the first element equal to `value`; the value is always present where this is
+// called, the check keeps the optimiser from seeing an erase at end().
+template <class T>
+void EraseFirst(std::vector<T>& list, const T& value) {
+  auto it = std::find(list.begin(), list.end(), value);
+  if (it != list.end()) list.erase(it);
+}
+
 // Swaps every index, in ascending order, with a partner drawn from the whole list.
 template <class T>
 std::vector<T>& Shuffle(std::vector<T>& list) {
@@ -34,7 +42,7 @@ T GetAndRemove(std::vector<T>& list, int targetNo) {
                ", No : " + std::to_string(targetNo) + ")");
   }
   T element = list.at(static_cast<std::size_t>(targetNo));
-  list.erase(std::find(list.begin(), list.end(), element));
+  EraseFirst(list, element);
   return element;
 }
 
@@ -57,7 +65,7 @@ T GetAtRandom(const std::vector<T>& list) {
 template <class T>
 T GetAndRemoveAtRandom(std::vector<T>& list) {
   T picked = GetAtRandom(list);
-  list.erase(std::find(list.begin(), list.end(), picked));
+  EraseFirst(list, picked);
   return picked;
 }
 
