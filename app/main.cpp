@@ -6,11 +6,13 @@
 #include "app/options.h"
 #include "app/run_game.h"
 #include "engine/automation/dump.h"
+#include "engine/automation/launch_options.h"
 #include "engine/automation/script.h"
-#include "engine/log/log.h"
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/prefs/prefs.h"
 #include "engine/random/random.h"
+#include "engine/render/screenshot.h"
 #include "engine/runtime/runtime.h"
 
 namespace {
@@ -40,34 +42,45 @@ int RunHeadless(const Options& o) {
   HeadlessPlatform platform;
   platform.SetScript(script);
   platform.SetFrameLimit(frames);
+  if (o.size) platform.SetScreenSize(*o.size);
+  // Frames are drawn so that screenshots and render statistics mean something; without
+  // EGL the platform says why and the run goes on undrawn.
+  platform.EnableGraphics();
   int status = 0;
-  auto write = [&status](Runtime& r, const std::string& file) {
+  auto attempt = [&status](auto&& output) {
     try {
-      WriteDump(r, file);
+      output();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tovenra: %s\n", e.what());
       status = 1;
     }
   };
+  auto write = [&attempt](Runtime& r, const std::string& file) { attempt([&] { WriteDump(r, file); }); };
   RunSettings s = SettingsFrom(o);
   s.endOfFrame = [&](Runtime& r) {
     for (const ScriptCommand& c : script.commands) {
       if (c.frame != r.GetClock().FrameCount()) continue;
       if (c.kind == ScriptCommand::Kind::Dump) write(r, c.argument);
-      if (c.kind == ScriptCommand::Kind::Screenshot)
-        Log::Warning("screenshot " + c.argument + ": this build draws nothing yet, so no picture was written");
+      if (c.kind == ScriptCommand::Kind::Screenshot) attempt([&] { WriteScreenshot(r, c.argument); });
     }
   };
   s.finished = [&](Runtime& r) {
     if (!o.dumpFile.empty()) write(r, o.dumpFile);
   };
+  if (!o.prefsFile.empty()) Prefs::UseFile(o.prefsFile);
   int run = RunGame(platform, s);
+  Prefs::Save();
   return run != 0 ? run : status;
 }
 
 int RunDesktop(const Options& o) {
   std::string error;
-  std::unique_ptr<Platform> platform = CreateDesktopPlatform(DesktopOptions{}, error);
+  DesktopOptions window;
+  if (o.size) {
+    window.width = o.size->x;
+    window.height = o.size->y;
+  }
+  std::unique_ptr<Platform> platform = CreateDesktopPlatform(window, error);
   if (!platform) {
     std::fprintf(stderr,
                  "tovenra: no window can be opened: %s\n"
@@ -77,7 +90,11 @@ int RunDesktop(const Options& o) {
                  error.c_str());
     return 3;
   }
-  return RunGame(*platform, SettingsFrom(o));
+  const std::filesystem::path prefs = o.prefsFile.empty() ? Prefs::DefaultFile() : std::filesystem::path(o.prefsFile);
+  if (!prefs.empty()) Prefs::UseFile(prefs);
+  const int status = RunGame(*platform, SettingsFrom(o));
+  Prefs::Save();
+  return status;
 }
 
 }  // namespace
@@ -95,5 +112,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.seed) Random::Seed(*options.seed);
+  for (const auto& [key, value] : options.launchValues) LaunchOptions::Set(key, value);
   return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

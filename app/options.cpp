@@ -1,5 +1,8 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tov {
 namespace {
 
@@ -11,22 +14,45 @@ std::int64_t ParseCount(const std::string& flag, const std::string& value) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != value.size() || n < 0) throw UsageError(flag + " needs a whole number of 0 or more, not \"" + value + "\"");
+  if (used != value.size() || n < 0)
+    throw UsageError(flag + " needs a whole number of 0 or more, not \"" + value + "\"");
   return n;
+}
+
+// "WIDTHxHEIGHT", both whole numbers from 1 to cMaxSide.
+glm::ivec2 ParseSize(const std::string& flag, const std::string& value) {
+  constexpr int cMaxSide = 16384;
+  auto side = [](const std::string& digits) {
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+      return 0;
+    const int n = std::stoi(digits);
+    return n <= cMaxSide ? n : 0;
+  };
+  const std::size_t x = value.find('x');
+  const int width = x == std::string::npos ? 0 : side(value.substr(0, x));
+  const int height = x == std::string::npos ? 0 : side(value.substr(x + 1));
+  if (width == 0 || height == 0)
+    throw UsageError(flag + " needs WIDTHxHEIGHT in pixels (such as 1080x1920, each side 1 to " +
+                     std::to_string(cMaxSide) + "), not \"" + value + "\"");
+  return {width, height};
 }
 
 }  // namespace
 
 const char* UsageText() {
-  return R"(usage: tovenra [--scene NAME] [--lang CODE] [--seed N] [--assets DIR]
+  return R"(usage: tovenra [--scene NAME] [--lang CODE] [--seed N] [--assets DIR] [--size WxH]
+                [--prefs FILE]
+       tovenra --scene CardPreview [--card N] [--gender girl|boy] [--distortion D]
        tovenra --headless [--scene NAME] [--frames N] [--script FILE] [--lang CODE]
-                          [--seed N] [--dump FILE] [--assets DIR]
+                          [--seed N] [--dump FILE] [--assets DIR] [--size WxH]
 
 Tovenra, a party game: shake the phone to wear the distortion away and guess the card.
 Without --headless the game opens a window (it needs a display).
 
   --headless       run without a window; each frame lasts exactly 1/target-frame-rate
-                   seconds of game time, so runs are deterministic
+                   seconds of game time, so runs are deterministic; frames are still
+                   drawn, offscreen (through EGL), for screenshots
   --scene NAME     the first scene (default Title); scenes are assets/scenes/NAME.json
   --frames N       headless: run N frames, 0 to N-1 (default: up to the script's last
                    frame, at least 1)
@@ -44,14 +70,24 @@ Without --headless the game opens a window (it needs a display).
   --seed N         seed the shared random generator (same seed, same run)
   --dump FILE      headless: write a dump after the last frame
   --assets DIR     the assets folder (default: the one the game was built with)
+  --size WxH       the screen in pixels: headless, the offscreen screen (default
+                   1080x1920, a portrait phone; smaller sizes draw faster); otherwise
+                   the window (default 540x960)
+  --prefs FILE     the preferences file (sound settings); headless default: none, kept
+                   in memory for the run; otherwise $XDG_CONFIG_HOME/tovenra/preferences.json
+                   (or ~/.config/tovenra/preferences.json)
+  --card N, --gender girl|boy, --distortion D
+                   the CardPreview scene: which card's portrait to show, and how
+                   distorted (100 full, as a round starts; 0 none)
   --help           show this text
 
 A dump is JSON: {"frame", "time", "scene", "targetFrameRate", "log": [...],
-"opened": [...], "objects": [{"path", "active", "position",
+"opened": [...], "renderStats": {"drawCalls", "sprites", "blits",
+"temporariesInUse"}, "objects": [{"path", "active", "position",
 "components": [{"type", "enabled", "fields"}]}]}.
 Exit status: 0 on success, 1 when a scene, template or script file is refused (the
-message names the file, the line or object and the field), 2 for a bad command line,
-3 when no window can be opened.
+message names the file, the line or object and the field) or a dump or screenshot
+cannot be written, 2 for a bad command line, 3 when no window can be opened.
 )";
 }
 
@@ -81,6 +117,28 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.dumpFile = value();
     } else if (a == "--assets") {
       o.assetDir = value();
+    } else if (a == "--size") {
+      o.size = ParseSize(a, value());
+    } else if (a == "--prefs") {
+      o.prefsFile = value();
+    } else if (a == "--card") {
+      std::int64_t card = ParseCount(a, value());
+      if (card < 1 || card > 18) throw UsageError("--card is a card number from 1 to 18");
+      o.launchValues["card"] = std::to_string(card);
+    } else if (a == "--gender") {
+      const std::string& gender = value();
+      if (gender != "girl" && gender != "boy") throw UsageError("--gender is girl or boy, not \"" + gender + "\"");
+      o.launchValues["gender"] = gender;
+    } else if (a == "--distortion") {
+      const std::string& text = value();
+      std::size_t used = 0;
+      try {
+        std::stof(text, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != text.size()) throw UsageError("--distortion needs a number, not \"" + text + "\"");
+      o.launchValues["distortion"] = text;
     } else {
       throw UsageError("unknown argument \"" + a + "\"");
     }

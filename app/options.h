@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +26,9 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::string dumpFile;
   std::string assetDir;
+  std::optional<glm::ivec2> size;  // pixels: the headless screen, or the window
+  std::string prefsFile;  // --prefs FILE; empty: memory (headless), Prefs::DefaultFile() (desktop)
+  std::map<std::string, std::string> launchValues;  // for scene components (engine/automation/launch_options.h)
 };
 
 // Throws UsageError naming the offending argument.

@@ -8,6 +8,7 @@
 #include "app/run_game.h"
 #include "engine/automation/dump.h"
 #include "engine/platform/web_platform.h"
+#include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
 #include "src/motion/acceleration_state.h"
 
@@ -49,6 +50,7 @@ EMSCRIPTEN_KEEPALIVE const char* tovenra_motion() {
 
 int main() {
   // Lives for the page: frames go on after main() returns.
+  tov::Prefs::UseBrowserStorage();
   auto* platform = new tov::WebPlatform();
   tov::RunSettings settings;
   settings.assetDir = "/assets";  // packed into tovenra.data by --preload-file

@@ -8,7 +8,13 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   # libraries
-  nlohmann-json3-dev libglm-dev libsdl2-dev libgles-dev libegl-dev
+  nlohmann-json3-dev libglm-dev libsdl2-dev libgles-dev libegl-dev libstb-dev
+  # sound: OpenAL (desktop output; stb_vorbis in libstb-dev decodes Ogg Vorbis)
+  libopenal-dev
+  # headless drawing: Mesa's EGL (surfaceless) and its software rasteriser
+  libegl-mesa0 libgl1-mesa-dri
+  # build-time asset generators (portrait art rasteriser, atlas packer)
+  librsvg2-bin libstb-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the browser build and its test

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/log.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
 
@@ -20,6 +21,11 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
   dump["log"] = json::array();
   for (const std::string& line : Log::Lines()) dump["log"].push_back(line);
   dump["opened"] = r.OpenedUrls();
+  const RenderStats stats = r.GetRenderer() ? r.GetRenderer()->LastFrameStats() : RenderStats();
+  dump["renderStats"] = {{"drawCalls", stats.drawCalls},
+                         {"sprites", stats.sprites},
+                         {"blits", stats.blits},
+                         {"temporariesInUse", stats.temporariesInUse}};
   json objects = json::array();
   r.VisitAll([&](GameObject& o) {
     json object;

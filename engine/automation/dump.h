@@ -1,7 +1,9 @@
 // The automation dump: the runtime's whole state as JSON, in a shape outside tools rely
 // on (keys may be added, never renamed):
 //   {"frame", "time", "scene", "targetFrameRate", "log": [...], "opened": [...],
+//    "renderStats": {"drawCalls", "sprites", "blits", "temporariesInUse"},
 //    "objects": [{"path", "active", "position", "components": [{"type", "enabled", "fields"}]}]}
+// renderStats describe the last frame drawn, all 0 in runs that draw nothing.
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,6 @@
 // The desktop platform on SDL2, and the only file that includes SDL headers.
 #include "engine/platform/desktop_platform.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/input/simulated_motion.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
@@ -29,8 +29,6 @@ namespace {
 constexpr double cMaxFrameSeconds = 0.25;
 // Sleeps can overrun by up to about a millisecond; the last stretch is spun instead.
 constexpr double cSpinSeconds = 0.001;
-// The frame's background until the renderer draws over it: a soft pastel lavender.
-constexpr GLfloat cBackground[4] = {0.95f, 0.90f, 0.98f, 1.0f};
 
 #ifdef __APPLE__
 constexpr const char* cUrlOpener = "open";
@@ -206,6 +204,7 @@ class DesktopPlatform final : public Platform {
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
   ~DesktopPlatform() override {
+    SetAudioDevice(nullptr);
     device_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -251,6 +250,7 @@ class DesktopPlatform final : public Platform {
       Log::Info("desktop: " + SdlFailure("SDL_GL_SetSwapInterval(0)") + "; frames may also wait for the display");
     language_ = DesktopSystemLanguage();
     OpenMotionSource();
+    SetAudioDevice(OpenAudioDevice());
     return true;
   }
 
@@ -320,15 +320,10 @@ class DesktopPlatform final : public Platform {
 
   double FrameDelta(const Clock& clock) override { return elapsed_.value_or(clock.TargetFrameSeconds()); }
 
-  void Present() override {
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
-    glViewport(0, 0, width, height);
-    glClearColor(cBackground[0], cBackground[1], cBackground[2], cBackground[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_);
-  }
+  // The renderer has drawn the frame into the window's framebuffer.
+  void Present() override { SDL_GL_SwapWindow(window_); }
+
+  bool HasGraphics() const override { return context_ != nullptr; }
 
   void WaitForNextFrame(const Clock& clock) override { timer_.WaitForNextFrame(clock.TargetFrameSeconds()); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/log/log.h"
+#include "engine/platform/headless_gl.h"
 #include "engine/time/clock.h"
 
 namespace tov {
@@ -16,6 +18,25 @@ SystemLanguage LocaleSystemLanguage() {
 }
 
 HeadlessPlatform::HeadlessPlatform() : language_(LocaleSystemLanguage()) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+bool HeadlessPlatform::EnableGraphics() {
+  if (gl_) return true;
+  std::string error;
+  gl_ = HeadlessGl::Create(screenSize_, error);
+  if (!gl_) {
+    Log::Warning("headless: no GL context, so nothing is drawn (no screenshots, render statistics stay 0): " + error);
+  }
+  return gl_ != nullptr;
+}
+
+void HeadlessPlatform::SetScreenSize(glm::ivec2 size) {
+  screenSize_ = size;
+  if (gl_) gl_->Resize(size);
+}
+
+unsigned HeadlessPlatform::ScreenFramebuffer() const { return gl_ ? gl_->Framebuffer() : 0; }
 
 void HeadlessPlatform::SetScript(const Script& script) {
   inputs_.clear();
@@ -44,6 +65,5 @@ bool HeadlessPlatform::PollInput(std::int64_t frame, InputState& input) {
 }
 
 double HeadlessPlatform::FrameDelta(const Clock& clock) { return clock.TargetFrameSeconds(); }
-
 
 }  // namespace tov

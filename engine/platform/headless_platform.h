@@ -1,9 +1,13 @@
 // The headless platform: no window, no real time. Each frame lasts exactly one target
 // frame, so runs are deterministic and a minute of play takes milliseconds. Input comes
 // from a script (readings and clicks by frame) or from calls made by tests.
+//
+// It draws only when asked (EnableGraphics): into an offscreen screen through EGL, so that
+// screenshots and render statistics work. Tests that do not draw run without GL.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +16,19 @@
 
 namespace tov {
 
+class HeadlessGl;
+
 class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform();
+  ~HeadlessPlatform() override;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  // Makes a GL context and an offscreen screen of ScreenSize(); call before the runtime is
+  // made. False when EGL cannot give one: that is logged, and the run goes on without
+  // drawing. One headless platform with graphics at a time.
+  bool EnableGraphics();
 
   // Readings and clicks of `script` are delivered on their frames.
   void SetScript(const Script& script);
@@ -23,7 +37,8 @@ class HeadlessPlatform : public Platform {
   // A click delivered in the next frame's input step.
   void QueueClick(std::string target) { queuedClicks_.push_back(std::move(target)); }
   void SetSystemLanguage(SystemLanguage language) { language_ = language; }
-  void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+  // The screen's size in pixels (default 1080x1920, a portrait phone).
+  void SetScreenSize(glm::ivec2 size);
   // Frames after which PollInput asks to quit; negative runs without end.
   void SetFrameLimit(std::int64_t frames) { frameLimit_ = frames; }
 
@@ -36,6 +51,8 @@ class HeadlessPlatform : public Platform {
   // Nothing leaves a headless run; the runtime keeps the address for dumps.
   void OpenUrl(const std::string&) override {}
   glm::ivec2 ScreenSize() const override { return screenSize_; }
+  bool HasGraphics() const override { return gl_ != nullptr; }
+  unsigned ScreenFramebuffer() const override;
 
  private:
   std::vector<ScriptCommand> inputs_;  // accel and click commands, by frame
@@ -45,6 +62,7 @@ class HeadlessPlatform : public Platform {
   SystemLanguage language_;
   glm::ivec2 screenSize_{1080, 1920};
   std::int64_t frameLimit_ = -1;
+  std::unique_ptr<HeadlessGl> gl_;
 };
 
 // The system language from the POSIX locale variables (LC_ALL, LC_MESSAGES, LANG).

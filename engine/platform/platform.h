@@ -26,7 +26,8 @@ class Platform {
   // Seconds between the start of the previous frame and this one. Called once per frame,
   // right after PollInput (the desktop platform times the frame there).
   virtual double FrameDelta(const Clock& clock) = 0;
-  // Shows the finished frame.
+  // Shows the finished frame. The renderer has drawn it by then: presenting must not draw
+  // over it.
   virtual void Present() = 0;
   // Waits until the next frame is due at the clock's target frame rate.
   virtual void WaitForNextFrame(const Clock& clock) = 0;
@@ -35,6 +36,12 @@ class Platform {
   virtual void OpenUrl(const std::string& url) = 0;
   // The drawable size in pixels.
   virtual glm::ivec2 ScreenSize() const = 0;
+  // A GL ES 3.0 / WebGL2 context is current on this thread, so the runtime renders. Asked
+  // once, when the runtime is made.
+  virtual bool HasGraphics() const { return false; }
+  // The framebuffer that stands for the screen: 0, the window's own, unless the platform
+  // draws offscreen.
+  virtual unsigned ScreenFramebuffer() const { return 0; }
 };
 
 }  // namespace tov

@@ -1,3 +1,4 @@
+#include "engine/audio/audio_device.h"
 #include "engine/platform/web_platform.h"
 
 #include <GLES3/gl3.h>
@@ -46,9 +47,6 @@ EM_JS(int, tovenra_web_open_url, (const char* url), {
 
 namespace tov {
 namespace {
-
-// A soft pastel until the renderer draws the scene.
-constexpr float cClearColour[4] = {0.984f, 0.894f, 0.914f, 1.0f};
 
 // web/library_html5_fixes.js stores supportedFields at this offset: the toolchain's own
 // fill never stores it.
@@ -166,9 +164,11 @@ WebPlatform::WebPlatform() {
   } else if (emscripten_set_devicemotion_callback(this, EM_FALSE, &Events::Motion) != EMSCRIPTEN_RESULT_SUCCESS) {
     Log::Warning("web: the motion sensor could not be followed; the phone reads as lying still");
   }
+  SetAudioDevice(OpenAudioDevice());
 }
 
 WebPlatform::~WebPlatform() {
+  SetAudioDevice(nullptr);
   emscripten_set_mousedown_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -202,12 +202,8 @@ double WebPlatform::FrameDelta(const Clock& clock) {
   return delta;
 }
 
-void WebPlatform::Present() {
-  if (context_ <= 0) return;
-  glViewport(0, 0, drawableSize_.x, drawableSize_.y);
-  glClearColor(cClearColour[0], cClearColour[1], cClearColour[2], cClearColour[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
-}
+// The browser shows the canvas when the frame callback returns.
+void WebPlatform::Present() {}
 
 void WebPlatform::OpenUrl(const std::string& url) {
   if (!tovenra_web_open_url(url.c_str())) Log::Warning("web: could not open " + url + ": the browser refused it");

@@ -42,6 +42,7 @@ class WebPlatform : public Platform {
   SystemLanguage GetSystemLanguage() const override { return language_; }
   void OpenUrl(const std::string& url) override;
   glm::ivec2 ScreenSize() const override { return drawableSize_; }
+  bool HasGraphics() const override { return HasWebGl2(); }
 
   // True when the browser gave a WebGL 2 context (not a quiet WebGL 1 fallback).
   bool HasWebGl2() const { return context_ > 0; }

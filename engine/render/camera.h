@@ -1,8 +1,14 @@
 // A camera: draws the sprites (and later meshes) of the scene into its image, runs the
 // image effects on its object in component order, and the result reaches the screen.
-// Cameras draw in ascending `depth`.
+// Cameras draw in ascending `depth`, each laid over the ones before it (its background's
+// alpha lets them show through).
+//
+// A camera looks along +z from its object's position, y up: put it at z = -10 to see
+// sprites at z = 0. Only what lies between nearClipPlane and farClipPlane in front of it
+// is drawn.
 #pragma once
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/scene/component.h"
@@ -29,6 +35,9 @@ class Camera : public Component {
     v("backgroundColor", backgroundColor);
     v("depth", depth);
   }
+
+  // World space to clip space for an image of `aspect` (width / height).
+  glm::mat4 ViewProjection(float aspect) const;
 };
 
 }  // namespace tov

@@ -1,8 +1,11 @@
 // The image-pass operations effects use, and what the device supports. Valid while the
-// renderer has a GL context (Available()); headless runs without rendering have none.
+// renderer has a GL context (Available()); headless runs without rendering have none, and
+// calling the drawing operations then is a mistake (asserts).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace tov {
 
@@ -16,18 +19,27 @@ bool Available();
 // Full-screen image effects can run on this device.
 bool SupportsImageEffects();
 
-// A colour target of that size from the pool (no depth buffer); give it back with
-// ReleaseTemporary. Steady-state frames reuse pooled targets without allocating.
+// A colour target of that size from the pool (no depth buffer; its contents are left from
+// its last use); give it back with ReleaseTemporary. Steady-state frames reuse pooled
+// targets without allocating.
 RenderTexture& GetTemporary(int width, int height);
 void ReleaseTemporary(RenderTexture& target);
 std::size_t TemporariesInUse();
 
 // Copies `source` into `destination` unchanged (scaled to its size).
 void Blit(const RenderTexture& source, RenderTexture& destination);
-// Draws `source` into `destination` through pass `pass` of `material`.
+// Draws `source` into `destination` through pass `pass` of `material`; a copy when the
+// material's shader is not supported, std::out_of_range for a pass it does not have.
 void Blit(const RenderTexture& source, RenderTexture& destination, const Material& material, int pass);
-// Through every pass in turn, each reading the previous one's output.
+// Through every pass in turn, each reading the previous one's output (a copy for a shader
+// without passes). Temporaries it takes are released before it returns.
 void BlitAllPasses(const RenderTexture& source, RenderTexture& destination, const Material& material);
+
+// The pixels of `target` (also the screen), RGBA, top row first.
+std::vector<std::uint8_t> ReadPixels(const RenderTexture& target);
+// Waits until the GPU has carried out everything asked of it so far (benchmarks time
+// whole frames with it).
+void Finish();
 
 }  // namespace Graphics
 }  // namespace tov

@@ -1,5 +1,7 @@
 // A shader plus named parameters (floats, four-float vectors, colours, textures) that are
 // sent as uniforms when the material draws. Setting parameters needs no GL context.
+// Parameters the shader does not declare are kept and ignored; uniforms the material has
+// not set read as zero.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -17,15 +19,16 @@ class RenderTexture;
 
 class Material {
  public:
+  // `shader` must not be null (asserts).
   explicit Material(std::shared_ptr<Shader> shader);
 
   const Shader& GetShader() const { return *shader_; }
   const std::shared_ptr<Shader>& SharedShader() const { return shader_; }
   int PassCount() const;
 
-  void SetFloat(const std::string& name, float value) { floats_[name] = value; }
-  void SetVector(const std::string& name, glm::vec4 value) { vectors_[name] = value; }
-  void SetColor(const std::string& name, glm::vec4 value) { vectors_[name] = value; }
+  void SetFloat(const std::string& name, float value);
+  void SetVector(const std::string& name, glm::vec4 value);
+  void SetColor(const std::string& name, glm::vec4 value);
   void SetTexture(const std::string& name, std::shared_ptr<Texture> texture);
   // A render target as a texture parameter; the target must outlive the next draw.
   void SetTexture(const std::string& name, const RenderTexture& target);
@@ -37,7 +40,8 @@ class Material {
   // Every parameter name set so far, in the order first set.
   const std::vector<std::string>& SetOrder() const { return order_; }
 
-  // Binds `pass`'s program and sends every parameter (the renderer calls this).
+  // Binds `pass`'s program and sends every uniform it declares, textures on units from
+  // `firstFreeTextureUnit` up (the renderer calls this). Needs a GL context.
   void Apply(int pass, int firstFreeTextureUnit) const;
 
  private:

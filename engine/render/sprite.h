@@ -4,8 +4,9 @@
 //   {"image": "NAME.png", "pixelsPerUnit": 100,
 //    "sprites": {"girl_eye_0": {"rect": [x, y, w, h], "pivot": [px, py]}, ...}}
 // `rect` is in pixels of the image, origin top left; `pivot` is the point of the rect that
-// sits on the object's position, in pixels from the rect's bottom-left corner. A sprite is
-// named "ATLAS/SPRITE" in scene files ("portraits/girl_eye_0").
+// sits on the object's position, in pixels from the rect's bottom-left corner (the rect's
+// centre when absent); `pixelsPerUnit` defaults to 100. The image path is relative to the
+// JSON file. A sprite is named "ATLAS/SPRITE" in scene files ("portraits/girl_eye_0").
 #pragma once
 
 #include <filesystem>
@@ -30,9 +31,10 @@ struct Sprite {
 
 class SpriteAtlas {
  public:
-  // Loads NAME.json and its image; throws AssetError naming the file and the entry.
+  // Loads the JSON file and its image; throws AssetError naming the file and the entry.
   static std::shared_ptr<SpriteAtlas> Load(const std::filesystem::path& jsonFile, const std::string& atlasName);
-  // The atlas assets/atlases/NAME.json, loaded once and shared. Throws AssetError.
+  // The atlas atlases/NAME.json under the asset root, loaded once per run and shared.
+  // Throws AssetError.
   static std::shared_ptr<SpriteAtlas> FromAsset(const std::string& atlasName);
 
   // nullptr if the atlas has no sprite of that name (without the atlas prefix).

@@ -1,7 +1,10 @@
-// Draws one sprite at its object's transform. Sprites are drawn far to near (world z,
-// larger first), then by `sortingOrder`, in batches of one draw call per atlas.
+// Draws one sprite at its object's transform, tinted by `color`. Sprites are drawn far to
+// near (world z, larger first), then by `sortingOrder` (smaller first), then in the order
+// the renderers were created, in batches of one draw call per run of sprites that share a
+// texture: the parts of every portrait live in one atlas, so a screen of them is one call.
 #pragma once
 
+#include <cstdint>
 #include <glm/vec4.hpp>
 
 #include "engine/render/sprite.h"
@@ -21,6 +24,14 @@ class SpriteRenderer : public Component {
     v("color", color);
     v("sortingOrder", sortingOrder);
   }
+
+  SpriteRenderer() : creationIndex_(nextCreationIndex_++) {}
+  // Rises with every renderer made; the last tie-break of the drawing order.
+  std::uint64_t CreationIndex() const { return creationIndex_; }
+
+ private:
+  inline static std::uint64_t nextCreationIndex_ = 0;
+  std::uint64_t creationIndex_;
 };
 
 }  // namespace tov

@@ -1,11 +1,13 @@
 // Textures, decoded from PNG or JPEG files or made from pixels. The pixels stay on the CPU
-// until the renderer first draws with the texture, so scenes load without a GL context.
+// until the renderer first draws with the texture (then they move to the GPU and the CPU
+// copy goes), so scenes and templates load without a GL context.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tov {
 
@@ -13,10 +15,10 @@ class Texture {
  public:
   // Throws AssetError naming the file when it is missing or cannot be decoded.
   static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
-  // `rgba` holds width * height * 4 bytes, top row first.
+  // `rgba` holds width * height * 4 bytes, top row first, not premultiplied.
   static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba, std::string name);
   // The texture of an asset path relative to the asset root ("textures/paper.png"),
-  // loaded once and shared. Throws AssetError.
+  // loaded once per run and shared. Throws AssetError.
   static std::shared_ptr<Texture> FromAsset(const std::string& assetName);
 
   Texture(const Texture&) = delete;
@@ -25,16 +27,20 @@ class Texture {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  unsigned GlHandle() const { return handle_; }
+  // The GL texture (mipmapped, linear, clamped; v = 0 is the image's bottom row), uploaded
+  // on the first call with a GL context; 0 without one.
+  unsigned GlHandle() const;
   const std::string& Name() const { return name_; }
 
  private:
-  Texture(unsigned handle, int width, int height, std::string name)
-      : handle_(handle), width_(width), height_(height), name_(std::move(name)) {}
-  unsigned handle_;
+  Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name)
+      : width_(width), height_(height), name_(std::move(name)), pixels_(std::move(pixels)) {}
   int width_;
   int height_;
   std::string name_;
+  mutable std::vector<std::uint8_t> pixels_;  // bottom row first, until uploaded
+  mutable unsigned handle_ = 0;
+  mutable std::uint64_t device_ = 0;  // the GraphicsDevice the upload belongs to
 };
 
 // A scene field naming a texture asset ("textures/paper.png"), or none.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/audio/audio_device.h"
 #include "engine/log/log.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
 #include "engine/rx/rx.h"
 #include "engine/scene/component_registry.h"
@@ -19,9 +22,17 @@ Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
     : platform_(platform),
       assetRoot_(std::move(assetRoot)),
       rx_(std::make_unique<RxScheduler>()),
-      routines_(std::make_unique<RoutineScheduler>()) {
+      routines_(std::make_unique<RoutineScheduler>()),
+      renderAssets_(std::make_unique<RenderAssets>()) {
   assert(!gCurrent && "Runtime: only one runtime may exist at a time");
   gCurrent = this;
+  if (platform_.HasGraphics()) {
+    try {
+      renderer_ = std::make_unique<Renderer>(platform_);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("render: ") + e.what() + "; the game runs without drawing");
+    }
+  }
 }
 
 Runtime::~Runtime() {
@@ -31,6 +42,9 @@ Runtime::~Runtime() {
   }
   routines_.reset();
   rx_.reset();
+  // Cached assets hold GL objects, which go while the renderer's context still lives.
+  renderAssets_.reset();
+  renderer_.reset();
   gCurrent = nullptr;
 }
 
@@ -70,7 +84,7 @@ void Runtime::AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent
   object->persistent_ = persistent;
   object->attached_ = true;
   (persistent ? persistentRoots_ : sceneRoots_).push_back(std::move(object));
-  updateOrderDirty_ = true;
+  OnHierarchyChanged();
 }
 
 std::unique_ptr<GameObject> Runtime::DetachTopLevel(GameObject& object) {
@@ -81,7 +95,7 @@ std::unique_ptr<GameObject> Runtime::DetachTopLevel(GameObject& object) {
         std::unique_ptr<GameObject> owned = std::move(*it);
         roots->erase(std::next(it).base());
         owned->attached_ = false;
-        updateOrderDirty_ = true;
+        OnHierarchyChanged();
         return owned;
       }
     }
@@ -127,13 +141,7 @@ void Runtime::SetComponentLive(Component& component, bool live) {
 }
 
 void Runtime::CallHook(Component& component, const char* hookName, void (Component::*hook)()) {
-  try {
-    (component.*hook)();
-  } catch (const std::exception& e) {
-    ReportHookFailure(component, hookName, e.what());
-  } catch (...) {
-    ReportHookFailure(component, hookName, "a non-standard exception");
-  }
+  CallHookWith(component, hookName, [&] { (component.*hook)(); });
 }
 
 void Runtime::ReportHookFailure(Component& component, const char* hookName, const char* what) {
@@ -211,7 +219,7 @@ GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* pa
   if (parent) {
     built->parent_ = parent;
     parent->children_.push_back(std::move(built));
-    updateOrderDirty_ = true;
+    OnHierarchyChanged();
     ApplyActivity(object, parent->ActiveInHierarchy());
   } else {
     AttachTopLevel(std::move(built), false);
@@ -237,6 +245,8 @@ bool Runtime::RunFrame() {
   RunUpdates();
   rx_->Tick();
   routines_->Tick();
+  Audio().Update(clock_.DeltaTime());
+  if (renderer_) renderer_->RenderFrame(*this);
   platform_.Present();
   DestroyMarked();
   inFrame_ = false;
@@ -317,11 +327,11 @@ void Runtime::RebuildUpdateOrder() {
       for (std::size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
     }
   }
-  updateOrderDirty_ = false;
+  updateOrderVersion_ = structureVersion_;
 }
 
 void Runtime::RunUpdates() {
-  if (updateOrderDirty_) RebuildUpdateOrder();
+  if (updateOrderVersion_ != structureVersion_) RebuildUpdateOrder();
   // Nothing is destroyed before the end of the frame, so the pointers stay valid while
   // Update hooks add or mark objects; additions join the order next frame.
   std::size_t count = updateOrder_.size();
@@ -346,7 +356,7 @@ void Runtime::DestroyMarked() {
       for (auto& cleanup : c->cleanups_) cleanup();
       routines_->StopAllOf(*c);
       std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-      updateOrderDirty_ = true;
+      OnHierarchyChanged();
     }
     std::vector<Ref<GameObject>> objects;
     objects.swap(destroyObjects_);
@@ -373,7 +383,7 @@ void Runtime::DestroyNow(GameObject& object) {
     for (auto& cleanup : c->cleanups_) cleanup();
     routines_->StopAllOf(*c);
   }
-  updateOrderDirty_ = true;
+  OnHierarchyChanged();
   if (GameObject* parent = object.parent_) {
     std::erase_if(parent->children_, [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
   } else {

@@ -11,8 +11,11 @@
 //   6. destroy what was marked for destruction; carry out a pending scene load
 // Waiting for the next frame is the frame loop's (engine/platform/frame_loop.h).
 // A hook that throws is logged with its object and component, and the frame goes on.
+// Rendering needs a platform with graphics (Platform::HasGraphics() when the runtime is
+// made); without, every step but the drawing runs.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,8 +30,10 @@
 
 namespace tov {
 
+class Renderer;
 class RxScheduler;
 class RoutineScheduler;
+struct RenderAssets;
 
 class Runtime {
  public:
@@ -48,6 +53,10 @@ class Runtime {
   RxScheduler& Rx() { return *rx_; }
   RoutineScheduler& Routines() { return *routines_; }
   const std::filesystem::path& AssetRoot() const { return assetRoot_; }
+  // Textures, atlases and shaders loaded during this run (engine/render/render_assets.h).
+  RenderAssets& GetRenderAssets() { return *renderAssets_; }
+  // The renderer, or nullptr when the platform has no graphics.
+  Renderer* GetRenderer() const { return renderer_.get(); }
 
   // The system language: the platform's unless overridden (the command line's --lang).
   SystemLanguage GetSystemLanguage() const;
@@ -111,8 +120,12 @@ class Runtime {
   // Called at the end of each frame after destruction and scene loads (dumps, screenshots).
   void SetEndOfFrameCall(std::function<void()> call) { endOfFrameCall_ = std::move(call); }
 
+  // Changes whenever objects or components are added, removed or moved (not when they
+  // are enabled or disabled), so per-frame lists know when to rebuild.
+  std::uint64_t StructureVersion() const { return structureVersion_; }
+
   // ---- used by GameObject ----
-  void OnHierarchyChanged() { updateOrderDirty_ = true; }
+  void OnHierarchyChanged() { ++structureVersion_; }
   void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent);
   std::unique_ptr<GameObject> DetachTopLevel(GameObject& object);
   // Runs Awake/OnEnable or OnDisable on `object`'s tree after its activity changed.
@@ -121,6 +134,10 @@ class Runtime {
   void SetComponentLive(Component& component, bool live);
   // Runs `hook` on `component`, logging what it throws.
   void CallHook(Component& component, const char* hookName, void (Component::*hook)());
+  // Runs `call`, a hook of `component` that takes arguments, logging what it throws; false
+  // when it threw.
+  template <class F>
+  bool CallHookWith(Component& component, const char* hookName, F&& call);
 
  private:
   template <class F>
@@ -147,7 +164,8 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> sceneRoots_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> updateOrder_;
-  bool updateOrderDirty_ = true;
+  std::uint64_t structureVersion_ = 1;
+  std::uint64_t updateOrderVersion_ = 0;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::string> pendingSceneLoads_;
@@ -156,11 +174,26 @@ class Runtime {
   std::function<void()> endOfFrameCall_;
   bool booted_ = false;
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
+  std::unique_ptr<RenderAssets> renderAssets_;
+  std::unique_ptr<Renderer> renderer_;
 };
 
 // Shorthands for game code.
 inline Clock& Time() { return Runtime::Current().GetClock(); }
 inline const InputState& Input() { return Runtime::Current().GetInput(); }
+
+template <class F>
+bool Runtime::CallHookWith(Component& component, const char* hookName, F&& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& e) {
+    ReportHookFailure(component, hookName, e.what());
+  } catch (...) {
+    ReportHookFailure(component, hookName, "a non-standard exception");
+  }
+  return false;
+}
 
 template <class F>
 void Runtime::VisitActive(F&& visit) const {

@@ -12,6 +12,7 @@ void AddMessage(ComponentType& type, const char* name, F method) {
   type.messages[name] = [method, name](Component& c, const MessageArg& arg) {
     T& self = static_cast<T&>(c);
     if constexpr (std::is_invocable_v<F, T&>) {
+      (void)name;  // only the argument checks below name the message
       (self.*method)();
     } else if constexpr (std::is_invocable_v<F, T&, int> && !std::is_invocable_v<F, T&, std::string>) {
       if (const int* i = std::get_if<int>(&arg)) return (void)(self.*method)(*i);

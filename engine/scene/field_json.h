@@ -5,6 +5,10 @@
 // FromAssetName(name) that throws on a missing asset, and AssetName(); written as the name),
 // records that declare fields() themselves, and Ref<T> to objects or components (written
 // as the target object's path, or null).
+//
+// A field shown in dumps but never read from files is declared `v.DumpOnly("time", value)`
+// (value may be computed): JsonFieldWriter writes it, JsonFieldReader refuses a file that
+// sets it, and every other visitor ignores it.
 #pragma once
 
 #include <array>
@@ -60,6 +64,8 @@ struct IsRecord : std::false_type {};
 struct ProbeVisitor {
   template <class U>
   void operator()(const char*, U&) {}
+  template <class U>
+  void DumpOnly(const char*, const U&) {}
 };
 template <class T>
 struct IsRecord<T, std::void_t<decltype(std::declval<T&>().fields(std::declval<ProbeVisitor&>()))>>
@@ -128,6 +134,10 @@ class JsonFieldReader {
     auto it = object_.find(name);
     if (it == object_.end()) return;  // absent keys keep the component's own default
     Read(*it, field, prefix_ + name);
+  }
+  template <class T>
+  void DumpOnly(const char* name, const T&) {
+    if (object_.contains(name)) ctx_.Fail(prefix_ + name, "shown in dumps only; a file cannot set it");
   }
 
   void RefuseUnknownKeys() const;
@@ -239,6 +249,10 @@ class JsonFieldWriter {
   void operator()(const char* name, const T& field) {
     out_[name] = Write(field);
   }
+  template <class T>
+  void DumpOnly(const char* name, const T& value) {
+    out_[name] = Write(value);
+  }
 
   template <class T>
   static nlohmann::json Write(const T& field) {
@@ -304,6 +318,8 @@ struct ReferenceFinder {
       }
     }
   }
+  template <class T>
+  void DumpOnly(const char*, const T&) {}
 
   std::string_view wanted;
   bool found = false;

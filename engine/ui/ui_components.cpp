@@ -1,5 +1,8 @@
 #include "engine/ui/ui_components.h"
 
+#include "engine/audio/audio_components.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -9,6 +12,9 @@ namespace tov {
 void RegisterEngineComponents() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<Camera>("Camera");
+  ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+  RegisterAudioComponents();
 }
 
 }  // namespace tov

@@ -1,4 +1,5 @@
-// Registers the runtime's own component types (buttons, text labels) by name.
+// Registers the runtime's own component types (buttons, text labels, cameras, sprite
+// renderers) by name.
 #pragma once
 
 namespace tov {

@@ -1,9 +1,20 @@
 #include "src/game/register_card_game.h"
 
 #include "engine/scene/component_registry.h"
+#include "src/game/boy_manager.h"
+#include "src/game/card_pile.h"
+#include "src/game/card_preview.h"
+#include "src/game/girl_manager.h"
+#include "src/game/sprite_selector.h"
 
 namespace tov {
 
-void RegisterCardGameComponents() {}
+void RegisterCardGameComponents() {
+  ComponentRegistry::Register<CardPile>("CardPile");
+  ComponentRegistry::Register<SpriteSelector>("SpriteSelector");
+  ComponentRegistry::Register<GirlManager>("GirlManager");
+  ComponentRegistry::Register<BoyManager>("BoyManager");
+  ComponentRegistry::Register<CardPreview>("CardPreview");
+}
 
 }  // namespace tov

@@ -80,10 +80,19 @@ TEST_F(CliTest, AHeadlessRunDumpsItsStateAfterTheLastFrame) {
   const nlohmann::json& instance = state["objects"][0];  // persistent objects come first
   EXPECT_EQ(instance["path"], "Instance");
   EXPECT_EQ(instance["active"], true);
+  // The sound manager's 17 channels are audio sources on the same object.
   std::vector<std::string> types;
-  for (const auto& c : instance["components"]) types.push_back(c["type"]);
+  int channels = 0;
+  for (const auto& c : instance["components"]) {
+    if (c["type"] == "AudioSource") {
+      ++channels;
+    } else {
+      types.push_back(c["type"]);
+    }
+  }
   EXPECT_EQ(types,
             (std::vector<std::string>{"Session", "SceneLoader", "SoundManager", "ResetLanguage", "AccelerationState"}));
+  EXPECT_EQ(channels, 17);
   bool titleButton = false;
   for (const auto& o : state["objects"]) titleButton = titleButton || o["path"] == "Canvas/0_START";
   EXPECT_TRUE(titleButton);

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/log/log.h"
@@ -17,7 +19,10 @@ namespace tov::testing {
 
 class RuntimeTest : public ::testing::Test {
  protected:
-  RuntimeTest() {
+  RuntimeTest() : RuntimeTest(std::nullopt) {}
+  // With `drawnScreen`, the platform draws (a GL context through EGL) to an offscreen
+  // screen of that size; without, the test runs without GL.
+  explicit RuntimeTest(std::optional<glm::ivec2> drawnScreen) {
     Log::SetCapture(true);
     Log::Clear();
     RegisterGameComponents();
@@ -27,6 +32,10 @@ class RuntimeTest : public ::testing::Test {
     std::filesystem::create_directories(assets / "scenes");
     std::filesystem::create_directories(assets / "templates");
     platform.SetSystemLanguage(SystemLanguage::English);
+    if (drawnScreen) {
+      platform.SetScreenSize(*drawnScreen);
+      platform.EnableGraphics();
+    }
     runtime = std::make_unique<Runtime>(platform, assets);
   }
   ~RuntimeTest() override {

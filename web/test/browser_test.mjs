@@ -20,7 +20,7 @@ const chromiumArgs = [
 ];
 
 const G = 9.80665;  // m/s² in one g
-const clearColour = [251, 228, 233];  // the web platform's pastel clear, in bytes
+const clearColour = [251, 228, 233];  // the title camera's pastel background, in bytes
 
 const userAgents = {
   linuxChrome: 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
@@ -111,9 +111,12 @@ test('boots into the title scene with the persistent Instance', async ({ browser
     assert(dump.targetFrameRate === 60, 'targetFrameRate: ' + show(dump.targetFrameRate));
     const instance = dump.objects.find((o) => o.path === 'Instance');
     assert(instance, 'no Instance object among ' + show(dump.objects.map((o) => o.path)));
-    const types = instance.components.map((c) => c.type);
+    // The sound manager's 17 channels are audio sources on the same object.
+    const types = instance.components.map((c) => c.type).filter((t) => t !== 'AudioSource');
     const expected = ['Session', 'SceneLoader', 'SoundManager', 'ResetLanguage', 'AccelerationState'];
     assert(show(types) === show(expected), 'Instance components: ' + show(types));
+    const channels = instance.components.filter((c) => c.type === 'AudioSource').length;
+    assert(channels === 17, 'audio channels on Instance: ' + channels);
     // No sensor event yet: the phone lies face up and still.
     const motion = await game.motion();
     assert(nearVector(motion.acceleration, [0, 0, -1]), 'reading before any motion event: ' + show(motion.acceleration));

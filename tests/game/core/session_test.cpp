@@ -123,10 +123,20 @@ TEST_F(SessionLifetimeTest, ScenesComeAndGoAroundOneInstanceObjectWithItsFiveCom
     ASSERT_EQ(found.size(), 1u);
     GameObject& instance = *found[0];
     EXPECT_TRUE(instance.IsPersistent());
+    // The sound manager's 17 channels are audio sources on the same object.
     std::vector<std::string> types;
-    for (std::size_t i = 0; i < instance.ComponentCount(); ++i) types.push_back(instance.ComponentAt(i).Type().name);
+    int channels = 0;
+    for (std::size_t i = 0; i < instance.ComponentCount(); ++i) {
+      const std::string& type = instance.ComponentAt(i).Type().name;
+      if (type == "AudioSource") {
+        ++channels;
+      } else {
+        types.push_back(type);
+      }
+    }
     EXPECT_EQ(types, (std::vector<std::string>{"Session", "SceneLoader", "SoundManager", "ResetLanguage",
                                                "AccelerationState"}));
+    EXPECT_EQ(channels, 17);
     EXPECT_EQ(Session::Instance(), session);
     EXPECT_EQ(&SceneLoader::Instance()->GetGameObject(), &instance);
     EXPECT_EQ(&SoundManager::Instance()->GetGameObject(), &instance);

@@ -1,0 +1,22 @@
+// Kaleidoscope: the picture around the middle is folded into _sides wedges, each a mirror
+// image of its neighbours so the seams meet; _angle turns the pattern, in degrees (the
+// tuning slider runs to 360). With a = atan(p) + radians(_angle) and w = 2pi / _sides, the
+// pixel at polar (r, a) reads the image at polar (r, min(a mod w, w - a mod w)).
+uniform float _sides;
+uniform float _angle;
+
+vec2 Mirror(vec2 uv) {
+  vec2 t = mod(uv, 2.0);
+  return mix(t, 2.0 - t, step(1.0, t));
+}
+
+#pass
+void main() {
+  float aspect = _MainTex_TexelSize.z * _MainTex_TexelSize.y;  // width / height
+  vec2 p = (vUv - 0.5) * vec2(aspect, 1.0);
+  float wedge = 6.2831853 / max(_sides, 1.0);
+  float a = mod(atan(p.y, p.x) + radians(_angle), wedge);
+  a = min(a, wedge - a);
+  vec2 q = length(p) * vec2(cos(a), sin(a));
+  fragColor = texture(_MainTex, Mirror(q / vec2(aspect, 1.0) + 0.5));
+}

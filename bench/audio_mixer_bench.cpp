@@ -1,0 +1,80 @@
+// The audio mixer with the sound manager's full load: 17 sources playing at once (16 sound
+// effects and the music), all looping so none drops out. BM_AudioMixOneSecond mixes one second
+// of output per iteration in the OpenAL device's 512-frame blocks, at the clips' own rate
+// and with resampling; its time is the CPU cost per second of audio. BM_AudioSilentFrame is one
+// frame of the silent device, BM_AudioSourcePlay restarts every source; both report allocations.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+
+namespace {
+
+constexpr int cClipRate = 44100;
+constexpr int cSources = 17;
+constexpr std::size_t cBlockFrames = 512;
+
+std::shared_ptr<tov::AudioClip> Tone(int channels, double seconds, double hertz) {
+  const auto frames = static_cast<std::size_t>(seconds * cClipRate);
+  std::vector<float> samples(frames * channels);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.1f * static_cast<float>(std::sin(6.283185307 * hertz * double(i / channels) / cClipRate));
+  return tov::AudioClip::FromSamples("tone", channels, cClipRate, std::move(samples));
+}
+
+struct SeventeenSources {
+  SeventeenSources() {
+    auto effect = Tone(1, 0.7, 660.0);
+    auto music = Tone(2, 20.0, 220.0);
+    for (int i = 0; i < cSources; ++i) {
+      sources[i].SetClip(i == 0 ? music : effect);
+      sources[i].loop = true;
+      sources[i].volume = 0.8f;
+      sources[i].Play();
+    }
+  }
+  tov::AudioSource sources[cSources];
+};
+
+void BM_AudioMixOneSecond(benchmark::State& state) {
+  const int outputRate = static_cast<int>(state.range(0));
+  SeventeenSources scene;
+  tov::AudioMixer mixer(outputRate);
+  std::vector<float> block(cBlockFrames * tov::AudioMixer::cChannels);
+  const std::size_t blocks = (static_cast<std::size_t>(outputRate) + cBlockFrames - 1) / cBlockFrames;
+  tovbench::AllocationMeter allocations;
+  for (auto _ : state) {
+    for (std::size_t b = 0; b < blocks; ++b) mixer.Mix(block.data(), cBlockFrames);
+    benchmark::DoNotOptimize(block.data());
+  }
+  allocations.Report(state, "second");
+  state.SetLabel(outputRate == cClipRate ? "clips at the output rate" : "clips resampled");
+}
+BENCHMARK(BM_AudioMixOneSecond)->Arg(44100)->Arg(48000)->Unit(benchmark::kMicrosecond);
+
+void BM_AudioSilentFrame(benchmark::State& state) {
+  SeventeenSources scene;
+  tov::SetAudioDevice(tov::CreateSilentAudioDevice());
+  tovbench::AllocationMeter allocations;
+  for (auto _ : state) tov::Audio().Update(1.0 / 60.0);
+  allocations.Report(state, "frame");
+}
+BENCHMARK(BM_AudioSilentFrame);
+
+void BM_AudioSourcePlay(benchmark::State& state) {
+  SeventeenSources scene;
+  tovbench::AllocationMeter allocations;
+  for (auto _ : state) {
+    for (tov::AudioSource& source : scene.sources) source.Play();
+  }
+  allocations.Report(state, "17 plays");
+}
+BENCHMARK(BM_AudioSourcePlay);
+
+}  // namespace

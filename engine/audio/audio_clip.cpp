@@ -1,0 +1,49 @@
+#include "engine/audio/audio_clip.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/audio/audio_decoders.h"
+#include "engine/render/asset_error.h"
+
+namespace tov {
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
+    : name_(std::move(name)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      frames_(samples.size() / static_cast<std::size_t>(channels)),
+      samples_(std::move(samples)) {}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int sampleRate,
+                                                  std::vector<float> samples) {
+  if (channels != 1 && channels != 2)
+    throw std::invalid_argument("audio clip \"" + name + "\": " + std::to_string(channels) + " channels (1 or 2)");
+  if (sampleRate <= 0)
+    throw std::invalid_argument("audio clip \"" + name + "\": sample rate " + std::to_string(sampleRate));
+  if (samples.size() % static_cast<std::size_t>(channels) != 0)
+    throw std::invalid_argument("audio clip \"" + name + "\": a partial sample frame");
+  return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+  const std::string where = file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AssetError(where + ": the audio file cannot be opened");
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw AssetError(where + ": the audio file cannot be read");
+
+  audio_detail::DecodedAudio decoded;
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {
+    decoded = audio_detail::DecodeWav(bytes, where);
+  } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+    decoded = audio_detail::DecodeVorbis(bytes, where);
+  } else {
+    throw AssetError(where + ": neither a WAV nor an Ogg Vorbis file");
+  }
+  return FromSamples(file.stem().string(), decoded.channels, decoded.sampleRate, std::move(decoded.samples));
+}
+
+}  // namespace tov

@@ -1,0 +1,40 @@
+// The audio device seam: where the mix of every AudioSource goes, once per frame.
+//
+// Two backends: OpenAL (desktop, and the browser through Emscripten's OpenAL over Web
+// Audio) and a silent one (headless, and wherever no sound output opens). Both advance the
+// sources' play state and positions the same way, so tests and scripted play behave as on
+// a device. The process has one device at a time, reached through Audio(): silent until a
+// platform installs another, and owned by the process (the platform installs it at start
+// and puts a silent one back when it closes).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace tov {
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+
+  // "silent" or "openal".
+  virtual std::string_view Name() const = 0;
+  // Called once per frame, after the game's updates: hands what the sources play to the
+  // output and advances their positions — by `deltaSeconds` of game time on the silent
+  // device, by what the output took on a real one (which follows real time; while the
+  // output takes nothing, as in a browser before the first tap, by `deltaSeconds`).
+  virtual void Update(double deltaSeconds) = 0;
+};
+
+// The process's device.
+AudioDevice& Audio();
+// Replaces the process's device (closing the previous one); nullptr puts a silent one back.
+void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+
+std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
+// OpenAL on the system's default output, or, when it does not open, a silent device after
+// one Log::Warning line: "audio: no device (<why>); the game plays silently". In builds
+// without OpenAL (headless-only), always the silent device with that line.
+std::unique_ptr<AudioDevice> OpenAudioDevice();
+
+}  // namespace tov

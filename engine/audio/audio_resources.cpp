@@ -1,0 +1,100 @@
+#include "engine/audio/audio_resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <system_error>
+#include <unordered_map>
+
+#include "engine/log/log.h"
+#include "engine/render/asset_error.h"
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+namespace {
+
+constexpr const char* cClipFolders[] = {"Audio/SE", "Audio/BGM"};
+
+std::string LowerExtension(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+// The clip files of `folder` by clip name, applying the replacement rule: an .ogg wins over
+// a .wav of the same name; of two files of one kind (differing in the extension's case)
+// the first in byte order.
+std::map<std::string, std::filesystem::path> ClipFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::filesystem::path> files;
+  std::error_code error;
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string ext = LowerExtension(entry.path());
+    if ((ext == ".wav" || ext == ".ogg") && entry.is_regular_file(error)) entries.push_back(entry.path());
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const auto& file : entries) {
+    auto [it, added] = files.emplace(file.stem().string(), file);
+    if (!added && LowerExtension(file) == ".ogg" && LowerExtension(it->second) == ".wav") it->second = file;
+  }
+  return files;
+}
+
+// Decoded clips shared while anyone holds them; a file changed on disk is decoded again.
+struct CachedClip {
+  std::weak_ptr<AudioClip> clip;
+  std::filesystem::file_time_type modified;
+  std::uintmax_t size = 0;
+};
+
+std::shared_ptr<AudioClip> LoadShared(const std::filesystem::path& file) {
+  static std::unordered_map<std::string, CachedClip> cache;
+  std::error_code error;
+  const std::string key = std::filesystem::absolute(file, error).lexically_normal().string();
+  const auto modified = std::filesystem::last_write_time(file, error);
+  const auto size = std::filesystem::file_size(file, error);
+  auto it = cache.find(key);
+  if (it != cache.end() && it->second.modified == modified && it->second.size == size) {
+    if (auto clip = it->second.clip.lock()) return clip;
+  }
+  std::erase_if(cache, [](const auto& entry) { return entry.second.clip.expired(); });
+  auto clip = AudioClip::Load(file);
+  cache[key] = CachedClip{clip, modified, size};
+  return clip;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::filesystem::path& assetRoot,
+                                                     const std::string& folder) {
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  for (const auto& [name, file] : ClipFiles(assetRoot / folder)) {
+    try {
+      clips.push_back(LoadShared(file));
+    } catch (const AssetError& e) {
+      Log::Error(std::string("audio: ") + e.what() + "; the clip is skipped");
+    }
+  }
+  return clips;
+}
+
+std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::string& folder) {
+  return LoadAllClips(Runtime::Current().AssetRoot(), folder);
+}
+
+std::shared_ptr<AudioClip> FindClip(const std::filesystem::path& assetRoot, const std::string& name) {
+  for (const char* folder : cClipFolders) {
+    auto files = ClipFiles(assetRoot / folder);
+    if (auto it = files.find(name); it != files.end()) return LoadShared(it->second);
+  }
+  return nullptr;
+}
+
+AudioClipRef AudioClipRef::FromAssetName(const std::string& assetName) {
+  if (!Runtime::Exists()) throw AssetError("audio clip \"" + assetName + "\": no runtime, so no asset folder");
+  auto clip = FindClip(Runtime::Current().AssetRoot(), assetName);
+  if (!clip) throw AssetError("audio clip \"" + assetName + "\" is in neither Audio/SE nor Audio/BGM");
+  return AudioClipRef(std::move(clip));
+}
+
+}  // namespace tov

@@ -1,0 +1,51 @@
+#include "engine/audio/audio_source.h"
+
+#include <cmath>
+
+namespace tov {
+
+AudioSource* AudioSource::firstLive_ = nullptr;
+
+AudioSource::AudioSource() {
+  nextLive_ = firstLive_;
+  if (firstLive_) firstLive_->prevLive_ = this;
+  firstLive_ = this;
+}
+
+AudioSource::~AudioSource() {
+  if (prevLive_) {
+    prevLive_->nextLive_ = nextLive_;
+  } else {
+    firstLive_ = nextLive_;
+  }
+  if (nextLive_) nextLive_->prevLive_ = prevLive_;
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+  if (clip == clip_.Shared()) return;
+  Stop();
+  clip_ = AudioClipRef(std::move(clip));
+}
+
+void AudioSource::Play() {
+  position_ = 0.0;
+  playing_ = clip_ && clip_.Get()->FrameCount() > 0;
+  fresh_ = true;
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  position_ = 0.0;
+}
+
+float AudioSource::Time() const { return clip_ ? static_cast<float>(position_ / clip_.Get()->SampleRate()) : 0.0f; }
+
+void AudioSource::SetTime(float seconds) {
+  if (!clip_) return;
+  const AudioClip& clip = *clip_.Get();
+  const double frame = std::isnan(seconds) ? 0.0 : static_cast<double>(seconds) * clip.SampleRate();
+  const double last = clip.FrameCount() > 0 ? static_cast<double>(clip.FrameCount() - 1) : 0.0;
+  position_ = frame < 0.0 ? 0.0 : (frame > last ? last : frame);
+}
+
+}  // namespace tov

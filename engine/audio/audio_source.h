@@ -1,0 +1,87 @@
+// AudioSource: a component that plays one audio clip (start, stop, loop, mute, volume, play
+// position). Every live source is mixed by the process's audio device
+// (engine/audio/audio_device.h), which advances its position once per frame: by the game
+// clock on the silent device, by what it mixed for the output on a real one.
+//
+// A source is finished when it is not playing and its position is 0: one that never played,
+// one that was stopped, and one whose non-looping clip ran to its end. A looping clip wraps
+// to its start without a gap. Disabling the source, or its object, stops it.
+//
+// Scene-file fields: "clip" (a clip name, or null), "volume", "mute", "loop"; dumps also
+// show "isPlaying" and "time" (seconds), which scene files may not set.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/component.h"
+
+namespace tov {
+
+class AudioSource : public Component {
+ public:
+  // Loudness factor; mixed clamped to 0..1, so a fade may overshoot for a frame unheard.
+  float volume = 1.0f;
+  // Silences the source; it still plays on and its position advances.
+  bool mute = false;
+  // Wraps at the clip's end instead of stopping.
+  bool loop = false;
+
+  AudioSource();
+  ~AudioSource() override;
+  AudioSource(const AudioSource&) = delete;
+  AudioSource& operator=(const AudioSource&) = delete;
+
+  // Another clip stops the source and puts its position at 0; the same clip changes nothing.
+  // nullptr clears it.
+  void SetClip(std::shared_ptr<AudioClip> clip);
+  const std::shared_ptr<AudioClip>& Clip() const { return clip_.Shared(); }
+
+  // Plays the clip from its start, also when it was playing or halted midway. Without a
+  // clip nothing plays.
+  void Play();
+  // Stops and puts the position back at 0.
+  void Stop();
+  bool IsPlaying() const { return playing_; }
+  // The play position in seconds, 0 up to the clip's length.
+  float Time() const;
+  // Moves the play position, clamped to the clip (negative or not a number: 0; past the
+  // end: its last sample). Without a clip the position stays 0. Does not start or stop.
+  void SetTime(float seconds);
+
+  template <class V>
+  void fields(V& v) {
+    v("clip", clip_);
+    v.DumpOnly("isPlaying", playing_);
+    v.DumpOnly("time", Time());
+    v("volume", volume);
+    v("mute", mute);
+    v("loop", loop);
+  }
+
+  void OnDisable() override { Stop(); }
+
+  // ---- the live sources, for the mixer ----
+  static AudioSource* FirstLive() { return firstLive_; }
+  AudioSource* NextLive() const { return nextLive_; }
+
+ private:
+  friend class AudioMixer;
+
+  AudioClipRef clip_;
+  bool playing_ = false;
+  double position_ = 0.0;  // in the clip's frames, with a fraction between samples
+  // Gain changes are ramped across a mixed block so they do not click; a sound just
+  // started begins at its gain.
+  float appliedGain_ = 0.0f;
+  bool fresh_ = true;
+
+  // Every constructed source, linked through the source itself so that making, playing
+  // and mixing sources never allocates.
+  static AudioSource* firstLive_;
+  AudioSource* prevLive_ = nullptr;
+  AudioSource* nextLive_ = nullptr;
+};
+
+}  // namespace tov

@@ -1,0 +1,139 @@
+// The store's values in memory and their JSON text:
+//   {"int": {"SoundManagerDataMuteKey": 1}, "float": {"SoundManagerDataSeVolumeKey": 0.5}}
+// Kinds are kept apart so that a float of 1 stays a float through the file.
+#include "engine/prefs/prefs.h"
+
+#include <cstdlib>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "engine/log/log.h"
+#include "engine/prefs/prefs_storage.h"
+#include "engine/scene/field_json.h"
+
+namespace tov {
+namespace {
+
+using Value = std::variant<int, float>;
+
+struct Store {
+  std::unique_ptr<PrefsStorage> storage;  // nullptr: memory only
+  std::map<std::string, Value, std::less<>> values;
+  bool dirty = false;
+};
+
+Store& Current() {
+  static Store store;
+  return store;
+}
+
+// The values in `text`, or none (after a warning naming `where`) when it is not a
+// preferences file.
+std::map<std::string, Value, std::less<>> Parse(const std::string& text, const std::string& where) {
+  std::map<std::string, Value, std::less<>> values;
+  std::string problem;
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    problem = "not JSON";
+  } else if (!j.is_object()) {
+    problem = "not a JSON object";
+  } else {
+    for (const auto& [kind, entries] : j.items()) {
+      if ((kind != "int" && kind != "float") || !entries.is_object()) {
+        problem = "unexpected \"" + kind + "\"";
+        break;
+      }
+      for (const auto& [key, value] : entries.items()) {
+        if (kind == "int" && value.is_number_integer() && detail::IntegerFits<int>(value)) {
+          values[key] = value.get<int>();
+        } else if (kind == "float" && value.is_number()) {
+          values[key] = value.get<float>();
+        } else {
+          problem = "\"" + key + "\" is not " + (kind == "int" ? "an integer" : "a number");
+          break;
+        }
+      }
+      if (!problem.empty()) break;
+    }
+  }
+  if (problem.empty()) return values;
+  Log::Warning("prefs: " + where + " is corrupt (" + problem + "); every preference starts at its default");
+  return {};
+}
+
+}  // namespace
+
+void Prefs::UseStorage(std::unique_ptr<PrefsStorage> storage) {
+  Store& store = Current();
+  store.values.clear();
+  store.dirty = false;
+  store.storage = std::move(storage);
+  if (!store.storage) return;
+  if (auto text = store.storage->Read()) store.values = Parse(*text, store.storage->Name());
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+  const auto& values = Current().values;
+  auto it = values.find(key);
+  return it != values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : defaultValue;
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+  const auto& values = Current().values;
+  auto it = values.find(key);
+  return it != values.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  Current().values[key] = value;
+  Current().dirty = true;
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  Current().values[key] = value;
+  Current().dirty = true;
+}
+
+bool Prefs::HasKey(const std::string& key) { return Current().values.count(key) != 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (Current().values.erase(key)) Current().dirty = true;
+}
+
+void Prefs::DeleteAll() {
+  Current().values.clear();
+  Current().dirty = true;
+}
+
+void Prefs::Save() {
+  Store& store = Current();
+  if (!store.dirty || !store.storage) return;
+  nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
+  for (const auto& [key, value] : store.values) {
+    if (const int* i = std::get_if<int>(&value)) {
+      j["int"][key] = *i;
+    } else {
+      j["float"][key] = detail::ShortestDouble(std::get<float>(value));
+    }
+  }
+  // A failed write stays dirty, so the next Save tries again.
+  if (store.storage->Write(j.dump(2) + "\n")) store.dirty = false;
+}
+
+void Prefs::UseMemory() { UseStorage(nullptr); }
+
+void Prefs::UseFile(std::filesystem::path file) { UseStorage(MakeFilePrefsStorage(std::move(file))); }
+
+std::string Prefs::StoreName() { return Current().storage ? Current().storage->Name() : "memory"; }
+
+std::filesystem::path Prefs::DefaultFile() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  // The XDG rule: a relative value is invalid and is ignored.
+  if (config && *config == '/') return std::filesystem::path(config) / "tovenra" / "preferences.json";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".config" / "tovenra" / "preferences.json";
+  return {};
+}
+
+}  // namespace tov

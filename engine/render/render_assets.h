@@ -1,0 +1,24 @@
+// The textures, sprite atlases and shaders loaded by name during a run: each is read,
+// decoded and compiled once and then shared. The runtime owns one for its whole life
+// (Runtime::GetRenderAssets()) and frees it before its renderer, so cached GL objects go
+// while their context still lives. Texture::FromAsset, SpriteAtlas::FromAsset and
+// Shader::Find fill it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace tov {
+
+class Shader;
+class SpriteAtlas;
+class Texture;
+
+struct RenderAssets {
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;     // by asset name
+  std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>> atlases;  // by atlas name
+  std::unordered_map<std::string, std::shared_ptr<Shader>> shaders;       // nullptr: no such file
+};
+
+}  // namespace tov

@@ -1,0 +1,168 @@
+#include "engine/render/renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/sprite_batch.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/component_registry.h"
+
+namespace tov {
+
+Renderer::Renderer(Platform& platform)
+    : platform_(platform), device_(std::make_unique<GraphicsDevice>()), batch_(std::make_unique<SpriteBatch>()) {}
+
+Renderer::~Renderer() {
+  images_.clear();
+  screen_.reset();
+  batch_.reset();
+  device_.reset();
+}
+
+void Renderer::SetBatching(bool batching) { batch_->SetBatching(batching); }
+
+glm::ivec2 Renderer::ScreenSize() const {
+  return screen_ ? glm::ivec2(screen_->Width(), screen_->Height()) : glm::ivec2(0);
+}
+
+std::vector<std::uint8_t> Renderer::ReadScreen() const {
+  if (!screen_) return {};
+  return Graphics::ReadPixels(*screen_);
+}
+
+void Renderer::RenderFrame(Runtime& runtime) {
+  stats_ = RenderStats();
+  const glm::ivec2 size = platform_.ScreenSize();
+  RenderTexturePool& pool = device_->Pool();
+  if (size.x <= 0 || size.y <= 0) {  // a minimised window
+    pool.EndFrame();
+    return;
+  }
+  if (!screen_ || screen_->Width() != size.x || screen_->Height() != size.y ||
+      screen_->Framebuffer() != platform_.ScreenFramebuffer())
+    screen_ = RenderTexture::Screen(size.x, size.y, platform_.ScreenFramebuffer());
+
+  // Other code (the UI, a platform) may have left state behind; the renderer assumes none.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_->Framebuffer());
+  glViewport(0, 0, size.x, size.y);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  if (!collected_ || runtime.StructureVersion() != structureVersion_) CollectComponents(runtime);
+  drawing_.clear();
+  for (Camera* camera : cameras_) {
+    if (camera->IsActiveAndEnabled()) drawing_.push_back(camera);
+  }
+  // Ties keep the scene's order; the list is short, so an insertion sort does it in place.
+  for (std::size_t i = 1; i < drawing_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && drawing_[j]->depth < drawing_[j - 1]->depth; --j)
+      std::swap(drawing_[j], drawing_[j - 1]);
+  }
+  if (!drawing_.empty()) BuildBatch();
+  for (Camera* camera : drawing_) RenderCamera(runtime, *camera);
+
+  stats_.blits = device_->TakeBlitCount();
+  stats_.temporariesInUse = pool.InUse();
+  pool.EndFrame();
+}
+
+void Renderer::CollectComponents(Runtime& runtime) {
+  renderers_.clear();
+  cameras_.clear();
+  runtime.VisitAll([this](GameObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+      Component& c = object.ComponentAt(i);
+      if (auto* renderer = dynamic_cast<SpriteRenderer*>(&c)) {
+        renderers_.push_back(renderer);
+      } else if (auto* camera = dynamic_cast<Camera*>(&c)) {
+        cameras_.push_back(camera);
+      }
+    }
+  });
+  std::erase_if(images_, [](const CameraImage& i) { return !i.camera; });
+  structureVersion_ = runtime.StructureVersion();
+  collected_ = true;
+}
+
+void Renderer::BuildBatch() {
+  items_.clear();
+  keys_.clear();
+  for (const SpriteRenderer* renderer : renderers_) {
+    if (!renderer->sprite || !renderer->IsActiveAndEnabled()) continue;
+    const glm::mat4 localToWorld = renderer->GetGameObject().LocalToWorld();
+    keys_.push_back({localToWorld[3].z, renderer->sortingOrder, renderer->CreationIndex(),
+                     static_cast<std::uint32_t>(items_.size())});
+    items_.push_back({localToWorld, renderer});
+  }
+  std::sort(keys_.begin(), keys_.end(), [](const SpriteKey& a, const SpriteKey& b) {
+    if (a.z != b.z) return a.z > b.z;  // far first
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.creation < b.creation;
+  });
+  batch_->Clear();
+  for (const SpriteKey& key : keys_) {
+    const SpriteItem& item = items_[key.item];
+    batch_->Add(*item.renderer->sprite.Get(), item.localToWorld, item.renderer->color);
+  }
+  batch_->Upload();
+}
+
+RenderTexture& Renderer::ImageFor(Camera& camera) {
+  auto it =
+      std::find_if(images_.begin(), images_.end(), [&](const CameraImage& i) { return i.camera.Get() == &camera; });
+  if (it == images_.end()) {
+    images_.push_back({Ref<Camera>(camera), nullptr});
+    it = images_.end() - 1;
+  }
+  if (!it->image || it->image->Width() != screen_->Width() || it->image->Height() != screen_->Height())
+    it->image = RenderTexture::CreateOwned(screen_->Width(), screen_->Height());
+  return *it->image;
+}
+
+void Renderer::RenderCamera(Runtime& runtime, Camera& camera) {
+  RenderTexture& image = ImageFor(camera);
+  glBindFramebuffer(GL_FRAMEBUFFER, image.Framebuffer());
+  glViewport(0, 0, image.Width(), image.Height());
+  // The image holds premultiplied colour, so that it can be laid over what lies below.
+  const glm::vec4 background = camera.backgroundColor;
+  glClearColor(background.r * background.a, background.g * background.a, background.b * background.a, background.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const float aspect = static_cast<float>(image.Width()) / static_cast<float>(image.Height());
+  stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect));
+  stats_.sprites += static_cast<int>(batch_->SpriteCount());
+
+  RenderTexturePool& pool = device_->Pool();
+  RenderTexture* current = &image;
+  GameObject& object = camera.GetGameObject();
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component& effect = object.ComponentAt(i);
+    if (!effect.Type().hasImagePass || !effect.IsActiveAndEnabled()) continue;
+    RenderTexture& output = pool.Get(image.Width(), image.Height());
+    const std::uint64_t mark = pool.Acquisitions();
+    const bool ran = runtime.CallHookWith(effect, "OnRenderImage", [&] { effect.OnRenderImage(*current, output); });
+    if (!ran) {
+      // The frame goes on without this effect, and without the temporaries it left taken.
+      pool.ReleaseAcquiredSince(mark);
+      pool.Release(output);
+      continue;
+    }
+    if (current != &image) pool.Release(*current);
+    current = &output;
+  }
+  device_->Copy(*current, *screen_, true);
+  if (current != &image) pool.Release(*current);
+}
+
+}  // namespace tov

@@ -1,0 +1,97 @@
+// The frame's render step. Every enabled Camera on an active object, in ascending depth:
+// clears its image (a target of the screen's size) to its background colour, draws every
+// active, enabled SpriteRenderer that has a sprite through the sprite batch, runs the
+// image-effect components on its object in component order (each reading the previous
+// one's output, through pool temporaries), and lays the result over the screen. The
+// screen starts each frame opaque black.
+//
+// The runtime owns one when its platform has graphics. Steady-state frames allocate
+// nothing: lists of cameras and sprite renderers are rebuilt only when the scene graph's
+// structure changes, and every buffer keeps its capacity.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/ref.h"
+
+namespace tov {
+
+class Camera;
+class GraphicsDevice;
+class Platform;
+class RenderTexture;
+class Runtime;
+class SpriteBatch;
+class SpriteRenderer;
+
+// What the last frame drew.
+struct RenderStats {
+  int drawCalls = 0;                 // sprite draw calls, over every camera
+  int sprites = 0;                   // sprites drawn, over every camera
+  int blits = 0;                     // full-screen draws: copies and effect passes
+  std::size_t temporariesInUse = 0;  // pool targets still taken when rendering ended
+};
+
+class Renderer {
+ public:
+  // Needs the platform's GL context current; throws std::runtime_error naming what failed
+  // when the built-in programs do not build.
+  explicit Renderer(Platform& platform);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Renders `runtime`'s cameras to the platform's screen (hook failures are logged).
+  void RenderFrame(Runtime& runtime);
+  const RenderStats& LastFrameStats() const { return stats_; }
+  // The screen as the last frame left it: RGBA, top row first; empty before the first frame.
+  std::vector<std::uint8_t> ReadScreen() const;
+  // The size of the screen the last frame was drawn at.
+  glm::ivec2 ScreenSize() const;
+
+  // Off: every sprite is a draw call of its own (to measure what batching saves).
+  void SetBatching(bool batching);
+
+ private:
+  struct SpriteKey {
+    float z;
+    int sortingOrder;
+    std::uint64_t creation;
+    std::uint32_t item;
+  };
+  struct SpriteItem {
+    glm::mat4 localToWorld;
+    const SpriteRenderer* renderer;
+  };
+  struct CameraImage {
+    Ref<Camera> camera;
+    std::unique_ptr<RenderTexture> image;
+  };
+
+  void CollectComponents(Runtime& runtime);
+  void BuildBatch();
+  RenderTexture& ImageFor(Camera& camera);
+  void RenderCamera(Runtime& runtime, Camera& camera);
+
+  Platform& platform_;
+  std::unique_ptr<GraphicsDevice> device_;  // first in, last out: the rest hold GL objects
+  std::unique_ptr<SpriteBatch> batch_;
+  std::unique_ptr<RenderTexture> screen_;
+  std::vector<CameraImage> images_;
+
+  std::uint64_t structureVersion_ = 0;
+  bool collected_ = false;
+  std::vector<SpriteRenderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Camera*> drawing_;  // this frame's cameras, by depth
+  std::vector<SpriteItem> items_;
+  std::vector<SpriteKey> keys_;
+  RenderStats stats_;
+};
+
+}  // namespace tov

@@ -1,0 +1,37 @@
+#include "engine/render/screenshot.h"
+
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+namespace {
+
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(context);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+void WriteScreenshot(const Runtime& runtime, const std::filesystem::path& file) {
+  const Renderer* renderer = runtime.GetRenderer();
+  const std::vector<std::uint8_t> pixels = renderer ? renderer->ReadScreen() : std::vector<std::uint8_t>();
+  if (pixels.empty())
+    throw std::runtime_error(file.string() + ": no screenshot: this run draws nothing (it has no GL context)");
+  const glm::ivec2 size = renderer->ScreenSize();
+  std::vector<unsigned char> png;
+  if (!stbi_write_png_to_func(&Append, &png, size.x, size.y, 4, pixels.data(), size.x * 4))
+    throw std::runtime_error(file.string() + ": the screenshot could not be encoded");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
+    throw std::runtime_error(file.string() + ": the screenshot cannot be written");
+}
+
+}  // namespace tov

@@ -1,0 +1,154 @@
+#include "engine/render/sprite_batch.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace tov {
+namespace {
+
+constexpr const char* cVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// highp: at mediump a coordinate in a 2048-pixel atlas is off by up to half a texel.
+constexpr const char* cFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+SpriteBatch::SpriteBatch() : device_(GraphicsDevice::CurrentId()) {
+  std::string error;
+  program_ = LinkProgram(cVertex, cFragment, error);
+  if (!program_) throw std::runtime_error("the sprite program: " + error);
+  viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+  texture_ = glGetUniformLocation(program_, "uTexture");
+
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+}
+
+SpriteBatch::~SpriteBatch() {
+  if (device_ != GraphicsDevice::CurrentId()) return;
+  glDeleteProgram(program_);
+  glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+}
+
+void SpriteBatch::Clear() {
+  vertices_.clear();
+  runs_.clear();
+}
+
+void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+  const glm::vec2 low = -sprite.pivot / sprite.pixelsPerUnit;
+  const glm::vec2 high = (sprite.size - sprite.pivot) / sprite.pixelsPerUnit;
+  const glm::vec3 origin(localToWorld[3]);
+  const glm::vec3 right(localToWorld[0]);
+  const glm::vec3 up(localToWorld[1]);
+  const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  auto corner = [&](float x, float y, float u, float v) {
+    vertices_.push_back({origin + right * x + up * y, {u, v}, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+  };
+  const glm::vec4 uv = sprite.uv;
+  corner(low.x, low.y, uv.x, uv.y);
+  corner(high.x, low.y, uv.z, uv.y);
+  corner(high.x, high.y, uv.z, uv.w);
+  corner(low.x, high.y, uv.x, uv.w);
+
+  const auto index = static_cast<std::uint32_t>(vertices_.size() / 4 - 1);
+  const Texture* texture = sprite.texture.get();
+  if (batching_ && !runs_.empty() && runs_.back().texture == texture) {
+    ++runs_.back().sprites;
+  } else {
+    runs_.push_back({texture, index, 1});
+  }
+}
+
+void SpriteBatch::Upload() {
+  if (vertices_.empty()) return;
+  ReserveIndices(SpriteCount());
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  // A new store each frame: the driver can hand out fresh memory while the last frame draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+}
+
+void SpriteBatch::ReserveIndices(std::size_t sprites) {
+  if (sprites <= indexCapacity_) return;
+  indexCapacity_ = std::max(sprites, indexCapacity_ * 2);
+  std::vector<std::uint32_t> indices(indexCapacity_ * 6);
+  for (std::size_t i = 0; i < indexCapacity_; ++i) {
+    const auto v = static_cast<std::uint32_t>(i * 4);
+    const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+    std::copy(quad, quad + 6, &indices[i * 6]);
+  }
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+int SpriteBatch::Draw(const glm::mat4& viewProjection) const {
+  if (runs_.empty()) return 0;
+  glEnable(GL_BLEND);
+  // Texture colours are straight alpha; the image keeps premultiplied colour, so cameras
+  // and effects can lay it over other images.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniform1i(texture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertexArray_);
+  for (const Run& run : runs_) {
+    glBindTexture(GL_TEXTURE_2D, run.texture->GlHandle());
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(run.sprites * 6), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstSprite) * 6 * sizeof(std::uint32_t)));
+  }
+  glBindVertexArray(0);
+  return static_cast<int>(runs_.size());
+}
+
+}  // namespace tov

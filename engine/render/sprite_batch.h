@@ -1,0 +1,68 @@
+// The sprite batch: a frame's sprites as quads in one vertex buffer, drawn with one call
+// per run of consecutive sprites that share a texture. Sprites are added in drawing order
+// once per frame, uploaded once, and drawn by every camera with its own view. Frames of no
+// more sprites than an earlier one allocate nothing. Needs a GL context.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace tov {
+
+struct Sprite;
+class Texture;
+
+class SpriteBatch {
+ public:
+  // Compiles the sprite program; throws std::runtime_error with the compiler's message.
+  SpriteBatch();
+  ~SpriteBatch();
+  SpriteBatch(const SpriteBatch&) = delete;
+  SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+  // Forgets the sprites added so far.
+  void Clear();
+  // Adds `sprite` placed by `localToWorld` (its pivot at the local origin), tinted by `color`.
+  void Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
+  // Sends the sprites added since Clear to the GPU.
+  void Upload();
+  // Draws what was uploaded into the bound target, blending over it; returns the number of
+  // draw calls.
+  int Draw(const glm::mat4& viewProjection) const;
+  std::size_t SpriteCount() const { return vertices_.size() / 4; }
+
+  // With batching off every sprite is a draw call of its own (to measure what batching saves).
+  void SetBatching(bool batching) { batching_ = batching; }
+
+ private:
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    std::uint8_t color[4];
+  };
+  struct Run {
+    const Texture* texture;
+    std::uint32_t firstSprite;
+    std::uint32_t sprites;
+  };
+  void ReserveIndices(std::size_t sprites);
+
+  std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
+  bool batching_ = true;
+  std::uint64_t device_;
+  unsigned program_ = 0;
+  int viewProjection_ = -1;
+  int texture_ = -1;
+  unsigned vertexArray_ = 0;
+  unsigned vertexBuffer_ = 0;
+  unsigned indexBuffer_ = 0;
+  std::size_t indexCapacity_ = 0;  // sprites the index buffer covers
+};
+
+}  // namespace tov

@@ -1,0 +1,97 @@
+#include "engine/render/texture.h"
+
+#include <GLES3/gl3.h>
+#include <stb/stb_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/log/log.h"
+#include "engine/render/asset_error.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+namespace {
+
+// GL reads the first row as v = 0, the bottom; images store their top row first.
+std::vector<std::uint8_t> BottomRowFirst(const std::uint8_t* rgba, int width, int height) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&flipped[row * static_cast<std::size_t>(height - 1 - y)], rgba + row * static_cast<std::size_t>(y),
+                row);
+  return flipped;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AssetError(file.string() + ": no such file, or it cannot be read");
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  if (!rgba)
+    throw AssetError(file.string() + ": not a PNG or JPEG image that can be decoded (" + stbi_failure_reason() + ")");
+  std::vector<std::uint8_t> pixels = BottomRowFirst(rgba, width, height);
+  stbi_image_free(rgba);
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), file.string()));
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba, std::string name) {
+  if (width <= 0 || height <= 0 || !rgba)
+    throw std::invalid_argument("Texture::FromPixels(\"" + name + "\"): needs a positive size and pixels");
+  return std::shared_ptr<Texture>(new Texture(width, height, BottomRowFirst(rgba, width, height), std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::FromAsset(const std::string& assetName) {
+  Runtime& runtime = Runtime::Current();
+  auto& cache = runtime.GetRenderAssets().textures;
+  if (auto it = cache.find(assetName); it != cache.end()) return it->second;
+  std::shared_ptr<Texture> texture = Load(runtime.AssetRoot() / assetName);
+  texture->name_ = assetName;
+  cache.emplace(assetName, texture);
+  return texture;
+}
+
+Texture::~Texture() {
+  if (handle_ && device_ == GraphicsDevice::CurrentId()) glDeleteTextures(1, &handle_);
+}
+
+unsigned Texture::GlHandle() const {
+  const std::uint64_t device = GraphicsDevice::CurrentId();
+  if (handle_ && device_ == device) return handle_;
+  if (!device) return 0;
+  if (pixels_.empty()) {
+    // The pixels went to an earlier context: the texture was kept past its runtime.
+    Log::Error("texture \"" + name_ + "\" was uploaded to an earlier GL context and cannot be drawn in this one");
+    return GraphicsDevice::Current()->BlankTexture();
+  }
+  glGenTextures(1, &handle_);
+  device_ = device;
+  glBindTexture(GL_TEXTURE_2D, handle_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  // Portraits are drawn smaller than the atlas on small screens; mipmaps keep them smooth.
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  std::vector<std::uint8_t>().swap(pixels_);
+  return handle_;
+}
+
+TextureRef TextureRef::FromAssetName(const std::string& assetName) {
+  TextureRef ref;
+  ref.texture_ = Texture::FromAsset(assetName);
+  return ref;
+}
+
+}  // namespace tov

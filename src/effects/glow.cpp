@@ -1,0 +1,10 @@
+#include "src/effects/glow.h"
+
+namespace tov {
+
+void Glow::InitShader() {
+  shaderName = "Custom/Glow";
+  EffectBase::InitShader();
+}
+
+}  // namespace tov

@@ -1,0 +1,10 @@
+#include "src/effects/outline.h"
+
+namespace tov {
+
+void Outline::InitShader() {
+  shaderName = "Custom/Outline";
+  EffectBase::InitShader();
+}
+
+}  // namespace tov

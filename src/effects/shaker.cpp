@@ -1,0 +1,29 @@
+#include "src/effects/shaker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+
+void Shaker::InitShader() {
+  shaderName = "Custom/Shaker";
+  EffectBase::InitShader();
+}
+
+void Shaker::UpdateParams() {
+  Material* m = material();
+  if (!m) return;
+  m->SetFloat("blur_vec_x", blur_vec_x);
+  m->SetFloat("blur_vec_y", blur_vec_y);
+}
+
+void Shaker::SetVal(float value) {
+  float length = std::max(value - cStillBelow, 0.0f) * cLengthPerUnit;
+  float t = Time().Now();
+  blur_vec_x = length * std::sin(cTurnPerSecond * t);
+  blur_vec_y = length * std::cos(cTurnPerSecond * t);
+}
+
+}  // namespace tov

@@ -1,0 +1,53 @@
+#include "src/game/card_preview.h"
+
+#include <stdexcept>
+
+#include "engine/automation/launch_options.h"
+#include "engine/runtime/runtime.h"
+
+namespace tov {
+namespace {
+
+float ParseNumber(const std::string& option, const std::string& text) {
+  std::size_t used = 0;
+  float value = 0.0f;
+  try {
+    value = std::stof(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size()) throw std::invalid_argument("--" + option + " needs a number, not \"" + text + "\"");
+  return value;
+}
+
+}  // namespace
+
+void CardPreview::Awake() {
+  if (auto text = LaunchOptions::Get("card")) card = static_cast<int>(ParseNumber("card", *text));
+  if (auto text = LaunchOptions::Get("distortion")) distortion = ParseNumber("distortion", *text);
+  if (auto text = LaunchOptions::Get("gender")) {
+    if (*text == "girl") {
+      gender = CardPile::Gender::Girl;
+    } else if (*text == "boy") {
+      gender = CardPile::Gender::Boy;
+    } else {
+      throw std::invalid_argument("--gender is girl or boy, not \"" + *text + "\"");
+    }
+  }
+}
+
+void CardPreview::Start() {
+  GameObject& portrait = Runtime::Current().Instantiate(gender == CardPile::Gender::Girl ? "Girl" : "Boy");
+  portrait.SendMessage("ShowCardPerson", card);
+}
+
+void CardPreview::Update() {
+  // The same arithmetic the game's distortion uses.
+  if (twist) {
+    twist->SetVal(distortion * 0.001f);
+    twist->Move();
+  }
+  if (shaker) shaker->SetVal(distortion);
+}
+
+}  // namespace tov

@@ -1,0 +1,79 @@
+#include "engine/audio/audio_resources.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/render/asset_error.h"
+#include "tests/engine/audio/wav_bytes.h"
+
+namespace tov {
+namespace {
+
+class AudioResourcesTest : public ::testing::Test {
+ protected:
+  AudioResourcesTest() {
+    Log::SetCapture(true);
+    Log::Clear();
+    std::filesystem::remove_all(root);
+  }
+  ~AudioResourcesTest() override { std::filesystem::remove_all(root); }
+
+  std::filesystem::path Wav(const std::string& relative, float value, int frames = 80) {
+    return testing::WriteFile(root / relative, testing::Pcm16Wav(1, 8000, std::vector<float>(frames, value)));
+  }
+
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "tovenra-audio-resources";
+  const std::filesystem::path ogg = std::filesystem::path(__FILE__).parent_path() / "data" / "tone.ogg";
+};
+
+std::vector<std::string> Names(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+  std::vector<std::string> names;
+  for (const auto& clip : clips) names.push_back(clip->Name());
+  return names;
+}
+
+TEST_F(AudioResourcesTest, LoadsAFolderInNameOrderSkippingBrokenFiles) {
+  Wav("Audio/SE/b_second.wav", 0.5f);
+  Wav("Audio/SE/A_first.WAV", 0.5f);
+  Wav("Audio/SE/c_generated.wav", 0.5f);
+  std::filesystem::copy_file(ogg, root / "Audio/SE/c_generated.ogg");  // dropped in by a person
+  testing::WriteFile(root / "Audio/SE/broken.wav", "RIFF not really");
+  testing::WriteFile(root / "Audio/SE/notes.txt", "not a clip");
+  std::filesystem::create_directories(root / "Audio/SE/folder.wav");
+
+  const auto clips = LoadAllClips(root, "Audio/SE");
+  EXPECT_EQ(Names(clips), (std::vector<std::string>{"A_first", "b_second", "c_generated"}));
+  EXPECT_EQ(clips[2]->SampleRate(), 8000);
+  EXPECT_EQ(clips[2]->Channels(), 2);  // the Ogg file, not the WAV beside it
+  ASSERT_EQ(Log::Lines().size(), 1u);
+  EXPECT_NE(Log::Lines()[0].find((root / "Audio/SE/broken.wav").string()), std::string::npos) << Log::Lines()[0];
+
+  EXPECT_TRUE(LoadAllClips(root, "Audio/Missing").empty());
+}
+
+TEST_F(AudioResourcesTest, ClipsAreSharedUntilTheirFileChanges) {
+  const auto file = Wav("Audio/BGM/tune.wav", 0.5f);
+  auto first = LoadAllClips(root, "Audio/BGM");
+  auto again = LoadAllClips(root, "Audio/BGM");
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0], again[0]);
+  EXPECT_EQ(FindClip(root, "tune"), first[0]);
+  Wav("Audio/BGM/tune.wav", 0.25f, 160);
+  auto changed = FindClip(root, "tune");
+  EXPECT_NE(changed, first[0]);
+  EXPECT_EQ(changed->FrameCount(), 160u);
+}
+
+TEST_F(AudioResourcesTest, FindClipLooksInSoundEffectsFirst) {
+  Wav("Audio/SE/same.wav", 0.5f, 10);
+  Wav("Audio/BGM/same.wav", 0.5f, 20);
+  Wav("Audio/BGM/music.wav", 0.5f, 30);
+  EXPECT_EQ(FindClip(root, "same")->FrameCount(), 10u);
+  EXPECT_EQ(FindClip(root, "music")->FrameCount(), 30u);
+  EXPECT_EQ(FindClip(root, "none"), nullptr);
+  testing::WriteFile(root / "Audio/SE/bad.wav", "RIFF");
+  EXPECT_THROW(FindClip(root, "bad"), AssetError);
+}
+
+}  // namespace
+}  // namespace tov
