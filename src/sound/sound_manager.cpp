@@ -130,10 +130,10 @@ void SoundManager::StopBgm() {
 
 bool SoundManager::IsBgmPlaying() const { return bgmSource->IsPlaying(); }
 
-void SoundManager::SetEnableSeLoop(Handle* handle, bool enable) { SeSourceOf(handle).loop = enable; }
+void SoundManager::SetEnableSeLoop(Handle* handle, bool enable) { GetSeAudioSource(handle).loop = enable; }
 
 void SoundManager::StopSe(Handle* handle) {
-  AudioSource& source = SeSourceOf(handle);
+  AudioSource& source = GetSeAudioSource(handle);
   source.Stop();
   source.SetClip(nullptr);
 }
@@ -144,8 +144,6 @@ void SoundManager::StopSe() {
     source->SetClip(nullptr);
   }
 }
-
-AudioSource& SoundManager::GetSeAudioSource(Handle* handle) const { return SeSourceOf(handle); }
 
 int SoundManager::GetSeIndex(std::string_view name) const { return Lookup(seIndexes, name, "SE"); }
 
@@ -183,7 +181,7 @@ int SoundManager::Lookup(const IndexMap& indexes, std::string_view name, const c
   return it->second;
 }
 
-AudioSource& SoundManager::SeSourceOf(const Handle* handle) const {
+AudioSource& SoundManager::GetSeAudioSource(Handle* handle) const {
   if (!handle) throw std::invalid_argument("SoundManager: no handle given");
   for (const auto& [own, source] : seHandles) {
     if (own.get() == handle) return *source;

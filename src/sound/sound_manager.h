@@ -104,8 +104,6 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   static std::vector<SoundClipInfo> ClipInfos(const ClipList& clips);
   bool DebugLogOn() const;
   static int Lookup(const IndexMap& indexes, std::string_view name, const char* kind);
-  // The SE channel of `handle`; throws as GetSeAudioSource does.
-  AudioSource& SeSourceOf(const Handle* handle) const;
 
   ClipList seClips;
   ClipList bgmClips;

@@ -8,6 +8,7 @@
 
 #include "engine/render/asset_error.h"
 #include "tests/engine/audio/wav_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace tov {
 namespace {
@@ -16,7 +17,7 @@ using testing::PutLe;
 using testing::WavBytes;
 
 std::filesystem::path TempFile(const std::string& name) {
-  return std::filesystem::path(::testing::TempDir()) / "tovenra-audio-clip" / name;
+  return tov::testing::TestTempDir("tovenra-audio-clip") / name;
 }
 
 std::string Bytes(std::initializer_list<int> values, int width) {

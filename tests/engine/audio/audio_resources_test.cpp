@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
 #include "tests/engine/audio/wav_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace tov {
 namespace {
@@ -22,7 +23,7 @@ class AudioResourcesTest : public ::testing::Test {
     return testing::WriteFile(root / relative, testing::Pcm16Wav(1, 8000, std::vector<float>(frames, value)));
   }
 
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "tovenra-audio-resources";
+  const std::filesystem::path root = tov::testing::TestTempDir("tovenra-audio-resources");
   const std::filesystem::path ogg = std::filesystem::path(__FILE__).parent_path() / "data" / "tone.ogg";
 };
 

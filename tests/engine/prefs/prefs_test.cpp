@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/log/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace tov {
 namespace {
@@ -38,7 +39,7 @@ class PrefsTest : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
   }
 
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "tovenra-prefs";
+  const std::filesystem::path dir = tov::testing::TestTempDir("tovenra-prefs");
   const std::filesystem::path file = dir / "config" / "preferences.json";
 };
 
