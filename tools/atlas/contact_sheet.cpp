@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "src/game/card_tables.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -15,48 +17,9 @@ namespace tov::atlas {
 
 namespace {
 
-// The card tables the portrait managers use: card n is row n-1, one variant index per part.
-using Row = std::array<int, 5>;
-constexpr std::array<Row, 18> cGirlCards{{
-    {1, 0, 0, 2, 2},
-    {0, 0, 2, 1, 1},
-    {2, 1, 1, 0, 1},
-    {1, 1, 0, 0, 2},
-    {2, 0, 2, 1, 0},
-    {0, 2, 1, 2, 1},
-    {0, 2, 0, 0, 0},
-    {1, 0, 1, 1, 0},
-    {0, 1, 2, 0, 2},
-    {0, 0, 1, 2, 0},
-    {1, 0, 2, 0, 0},
-    {2, 0, 1, 1, 0},
-    {0, 1, 2, 0, 0},
-    {2, 1, 0, 1, 0},
-    {0, 2, 2, 2, 0},
-    {1, 2, 0, 0, 0},
-    {0, 1, 1, 1, 0},
-    {1, 2, 1, 0, 0},
-}};
-constexpr std::array<Row, 18> cBoyCards{{
-    {1, 0, 0, 1, 1},
-    {1, 1, 1, 2, 0},
-    {0, 2, 2, 0, 2},
-    {0, 2, 0, 2, 1},
-    {0, 0, 1, 0, 1},
-    {0, 1, 2, 1, 2},
-    {0, 0, 0, 1, 2},
-    {2, 2, 2, 0, 0},
-    {2, 1, 1, 2, 0},
-    {0, 0, 0, 1, 0},
-    {0, 1, 1, 1, 0},
-    {0, 2, 2, 0, 0},
-    {1, 2, 0, 2, 0},
-    {1, 0, 1, 0, 0},
-    {1, 1, 2, 1, 0},
-    {2, 1, 0, 0, 0},
-    {2, 2, 1, 1, 0},
-    {2, 0, 2, 2, 0},
-}};
+using Row = CardTables::Row;
+constexpr const auto& cGirlCards = CardTables::cGirl;
+constexpr const auto& cBoyCards = CardTables::cBoy;
 // Part names in table order.
 constexpr std::array<const char*, 5> cGirlParts{"eye", "hair", "mouth", "nose", "charm"};
 constexpr std::array<const char*, 5> cBoyParts{"eye", "eyebrow", "ear", "nose", "charm"};
