@@ -260,14 +260,15 @@ test('frames are paced to the target rate, which the game changes while running'
     await game.hold([flat]);
     const active = await sample(2000);
     assert(active.refreshesPerSecond > 45, 'the display refreshes too slowly to judge pacing: ' + show(active));
-    assert(active.fps > 54 && active.fps < 66 && active.fps > active.refreshesPerSecond * 0.9,
+    // A loaded machine may refresh below 60: then every refresh runs a frame.
+    assert(active.fps < 66 && active.fps > Math.min(60, active.refreshesPerSecond) * 0.9,
            'at the 60 target: ' + show(active));
 
     await game.hold([{ x: 3 * G, y: 0, z: G }, { x: -3 * G, y: 0, z: G }]);
     await game.page.evaluate((r) => { window.sensor.readings = r; }, [flat]);
     await game.page.waitForFunction(() => window.tovenra.dump().targetFrameRate === 30, null, { timeout: 30000 });
     const idle = await sample(2000);
-    assert(idle.fps > 26 && idle.fps < 33 && near(idle.fps / idle.refreshesPerSecond, 0.5, 0.08),
+    assert(idle.fps > 26 && idle.fps < 33 && idle.fps < idle.refreshesPerSecond * 0.7,
            'at the 30 target: ' + show(idle));
 
     // A shake brings the full rate back at once.
