@@ -46,7 +46,8 @@ struct WatchedScene {
       auto& c = runtime.CreateObject("Watched" + std::to_string(i)).AddComponent<BenchWatched<T>>();
       c.value = initial;
       watched.push_back(&c);
-      tov::Rx::EveryValueChanged(c, [&c] { return c.value; })
+      // Read by reference, as game code watching a string would: compared in place, no copy.
+      tov::Rx::EveryValueChanged(c, [&c]() -> const T& { return c.value; })
           .Subscribe([this](const T&) { ++delivered; })
           .AddTo(c);
     }
