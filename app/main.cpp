@@ -38,6 +38,11 @@ int RunHeadless(const Options& o) {
   std::int64_t frames = 1;
   for (const ScriptCommand& c : script.commands) frames = std::max(frames, c.frame + 1);
   if (o.frames) frames = *o.frames;
+  for (const ScriptCommand& c : script.commands) {
+    if (c.frame < frames) continue;
+    std::fprintf(stderr, "tovenra: %s:%d: frame %lld is past the last frame (%lld); it will not run\n",
+                 o.scriptFile.c_str(), c.line, static_cast<long long>(c.frame), static_cast<long long>(frames - 1));
+  }
 
   HeadlessPlatform platform;
   platform.SetScript(script);
