@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset desktop >/dev/null
-cmake --build --preset desktop --target tovenra
+# The game and what it reads: the portrait atlas and the sound clips made at build time.
+cmake --build --preset desktop --target tovenra generated_assets
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat <<'MSG'
 There is no display here, so the game cannot open its window.

@@ -13,8 +13,8 @@ packages=(
   libopenal-dev
   # headless drawing: Mesa's EGL (surfaceless) and its software rasteriser
   libegl-mesa0 libgl1-mesa-dri
-  # build-time asset generators (portrait art rasteriser, atlas packer)
-  librsvg2-bin libstb-dev
+  # build-time asset generators (portrait art rasteriser; the packer uses libstb-dev)
+  librsvg2-bin
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the browser build and its test
