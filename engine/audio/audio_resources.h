@@ -19,7 +19,7 @@ namespace tov {
 
 // Every .wav and .ogg clip of `assetRoot`/`folder` (extension case ignored), in file-name
 // order of the clip names (byte order). A file that cannot be decoded is skipped with a
-// Log::Error line naming it; a missing folder gives no clips and a Log::Warning line.
+// Log::Error line naming it; a missing folder gives no clips (a scene may have no sound).
 std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::filesystem::path& assetRoot, const std::string& folder);
 // The same under the running runtime's asset root (Runtime::Current().AssetRoot()).
 std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::string& folder);
