@@ -5,6 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace tov {
@@ -12,6 +13,7 @@ namespace tov {
 void RegisterEngineComponents() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   RegisterAudioComponents();

@@ -5,6 +5,8 @@
 #include "src/game/card_pile.h"
 #include "src/game/card_preview.h"
 #include "src/game/girl_manager.h"
+#include "src/game/main_game_manager.h"
+#include "src/game/mind_image_filter.h"
 #include "src/game/sprite_selector.h"
 
 namespace tov {
@@ -15,6 +17,8 @@ void RegisterCardGameComponents() {
   ComponentRegistry::Register<GirlManager>("GirlManager");
   ComponentRegistry::Register<BoyManager>("BoyManager");
   ComponentRegistry::Register<CardPreview>("CardPreview");
+  ComponentRegistry::Register<MindImageFilter>("MindImageFilter");
+  ComponentRegistry::Register<MainGameManager>("MainGameManager");
 }
 
 }  // namespace tov
