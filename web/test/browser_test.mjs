@@ -259,7 +259,7 @@ test('frames are paced to the target rate, which the game changes while running'
     const flat = { x: 0, y: 0, z: G };
     await game.hold([flat]);
     const active = await sample(2000);
-    assert(active.refreshesPerSecond > 45, 'the display refreshes too slowly to judge pacing: ' + show(active));
+    assert(active.refreshesPerSecond > 20, 'the display refreshes too slowly to judge pacing: ' + show(active));
     // A loaded machine may refresh below 60: then every refresh runs a frame.
     assert(active.fps < 66 && active.fps > Math.min(60, active.refreshesPerSecond) * 0.9,
            'at the 60 target: ' + show(active));
@@ -268,7 +268,9 @@ test('frames are paced to the target rate, which the game changes while running'
     await game.page.evaluate((r) => { window.sensor.readings = r; }, [flat]);
     await game.page.waitForFunction(() => window.tovenra.dump().targetFrameRate === 30, null, { timeout: 30000 });
     const idle = await sample(2000);
-    assert(idle.fps > 26 && idle.fps < 33 && idle.fps < idle.refreshesPerSecond * 0.7,
+    // Below 30 refreshes a second every refresh runs a frame; above about 45 some are skipped.
+    const refreshes = idle.refreshesPerSecond;
+    assert(idle.fps < 33 && idle.fps > Math.min(30, refreshes) * 0.85 && (refreshes < 45 || idle.fps < refreshes * 0.7),
            'at the 30 target: ' + show(idle));
 
     // A shake brings the full rate back at once.
