@@ -232,7 +232,6 @@ GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* pa
 
 void Runtime::Boot(const std::string& firstScene) {
   LoadSceneNow(firstScene);
-  booted_ = true;
   if (startupCall_) startupCall_();
 }
 

@@ -172,7 +172,6 @@ class Runtime {
   std::string sceneName_;
   std::function<void()> startupCall_;
   std::function<void()> endOfFrameCall_;
-  bool booted_ = false;
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
   std::unique_ptr<RenderAssets> renderAssets_;
   std::unique_ptr<Renderer> renderer_;

@@ -47,10 +47,4 @@ const ComponentType& ComponentRegistry::ByTypeIndex(std::type_index index) {
   return *it->second;
 }
 
-std::vector<std::string> ComponentRegistry::Names() {
-  std::vector<std::string> names;
-  for (const auto& [name, type] : TheRegistry().byName) names.push_back(name);
-  return names;
-}
-
 }  // namespace tov

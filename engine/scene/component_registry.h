@@ -59,7 +59,6 @@ class ComponentRegistry {
   // nullptr for an unknown name.
   static const ComponentType* Find(std::string_view name);
   static const ComponentType& ByTypeIndex(std::type_index index);
-  static std::vector<std::string> Names();
 
  private:
   static const ComponentType& Add(std::unique_ptr<ComponentType> type);
