@@ -13,8 +13,9 @@ packages=(
   libopenal-dev
   # headless drawing: Mesa's EGL (surfaceless) and its software rasteriser
   libegl-mesa0 libgl1-mesa-dri
-  # build-time asset generators (portrait art rasteriser; the packer uses libstb-dev)
-  librsvg2-bin
+  # build-time asset generators (portrait art rasteriser; the packer uses libstb-dev; the
+  # UI font and the tool that cuts it down to the game's characters)
+  librsvg2-bin fonts-mplus python3 python3-fonttools
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the browser build and its test

@@ -39,6 +39,9 @@ class Platform {
   // A GL ES 3.0 / WebGL2 context is current on this thread, so the runtime renders. Asked
   // once, when the runtime is made.
   virtual bool HasGraphics() const { return false; }
+  // A short help on the controls to show over the game (the keys that stand in for a
+  // phone's motion), or empty for none.
+  virtual std::string_view InputHint() const { return {}; }
   // The framebuffer that stands for the screen: 0, the window's own, unless the platform
   // draws offscreen.
   virtual unsigned ScreenFramebuffer() const { return 0; }

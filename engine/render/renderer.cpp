@@ -11,17 +11,23 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/ui_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/ui_system.h"
 
 namespace tov {
 
 Renderer::Renderer(Platform& platform)
-    : platform_(platform), device_(std::make_unique<GraphicsDevice>()), batch_(std::make_unique<SpriteBatch>()) {}
+    : platform_(platform),
+      device_(std::make_unique<GraphicsDevice>()),
+      batch_(std::make_unique<SpriteBatch>()),
+      ui_(std::make_unique<UiRenderer>()) {}
 
 Renderer::~Renderer() {
   images_.clear();
   screen_.reset();
+  ui_.reset();
   batch_.reset();
   device_.reset();
 }
@@ -72,6 +78,9 @@ void Renderer::RenderFrame(Runtime& runtime) {
   }
   if (!drawing_.empty()) BuildBatch();
   for (Camera* camera : drawing_) RenderCamera(runtime, *camera);
+  const UiSystem& ui = runtime.Ui();
+  stats_.uiDrawCalls = ui_->Draw(ui.Quads(), ui.LoadedFont(), *screen_);
+  stats_.uiQuads = static_cast<int>(ui.Quads().size());
 
   stats_.blits = device_->TakeBlitCount();
   stats_.temporariesInUse = pool.InUse();

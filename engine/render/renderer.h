@@ -3,7 +3,7 @@
 // active, enabled SpriteRenderer that has a sprite through the sprite batch, runs the
 // image-effect components on its object in component order (each reading the previous
 // one's output, through pool temporaries), and lays the result over the screen. The
-// screen starts each frame opaque black.
+// screen starts each frame opaque black; the screen-space UI is drawn over it last.
 //
 // The runtime owns one when its platform has graphics. Steady-state frames allocate
 // nothing: lists of cameras and sprite renderers are rebuilt only when the scene graph's
@@ -28,12 +28,15 @@ class RenderTexture;
 class Runtime;
 class SpriteBatch;
 class SpriteRenderer;
+class UiRenderer;
 
 // What the last frame drew.
 struct RenderStats {
   int drawCalls = 0;                 // sprite draw calls, over every camera
   int sprites = 0;                   // sprites drawn, over every camera
   int blits = 0;                     // full-screen draws: copies and effect passes
+  int uiDrawCalls = 0;               // screen-space UI draw calls
+  int uiQuads = 0;                   // screen-space UI quads (images, glyphs)
   std::size_t temporariesInUse = 0;  // pool targets still taken when rendering ended
 };
 
@@ -81,6 +84,7 @@ class Renderer {
   Platform& platform_;
   std::unique_ptr<GraphicsDevice> device_;  // first in, last out: the rest hold GL objects
   std::unique_ptr<SpriteBatch> batch_;
+  std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTexture> screen_;
   std::vector<CameraImage> images_;
 

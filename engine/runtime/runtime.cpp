@@ -12,6 +12,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 
 namespace tov {
 namespace {
@@ -23,7 +24,8 @@ Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
       assetRoot_(std::move(assetRoot)),
       rx_(std::make_unique<RxScheduler>()),
       routines_(std::make_unique<RoutineScheduler>()),
-      renderAssets_(std::make_unique<RenderAssets>()) {
+      renderAssets_(std::make_unique<RenderAssets>()),
+      ui_(std::make_unique<UiSystem>(*this)) {
   assert(!gCurrent && "Runtime: only one runtime may exist at a time");
   gCurrent = this;
   if (platform_.HasGraphics()) {
@@ -44,6 +46,7 @@ Runtime::~Runtime() {
   rx_.reset();
   // Cached assets hold GL objects, which go while the renderer's context still lives.
   renderAssets_.reset();
+  ui_.reset();
   renderer_.reset();
   gCurrent = nullptr;
 }
@@ -245,6 +248,7 @@ bool Runtime::RunFrame() {
   rx_->Tick();
   routines_->Tick();
   Audio().Update(clock_.DeltaTime());
+  ui_->Layout(platform_.ScreenSize());
   if (renderer_) renderer_->RenderFrame(*this);
   platform_.Present();
   DestroyMarked();
@@ -290,6 +294,7 @@ void Runtime::ReadInput() {
       Log::Warning("click on \"" + target + "\": the button is not interactable");
     }
   }
+  ui_->HandlePointer(input_);
 }
 
 void Runtime::RunStarts() {

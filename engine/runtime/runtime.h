@@ -2,12 +2,12 @@
 //
 // One Runtime exists at a time; Runtime::Current() reaches it (game code reads the clock
 // and the input through it). The frame, in order (RunFrame):
-//   1. advance the clock; read input; deliver button clicks
+//   1. advance the clock; read input; deliver button clicks (scripted, then the pointer's)
 //   2. Start every enabled component of an active object that has not started (creation order)
 //   3. Update every enabled component of an active object: persistent objects first, then
 //      the scene, depth first in file order, components in their object's order
 //   4. deliver event streams (value-change checks, timers, intervals); resume step routines
-//   5. render (cameras, image pass, screen-space UI, GUI pass) and present
+//   5. lay out the screen-space UI; render (cameras, image pass, the UI, GUI pass) and present
 //   6. destroy what was marked for destruction; carry out a pending scene load
 // Waiting for the next frame is the frame loop's (engine/platform/frame_loop.h).
 // A hook that throws is logged with its object and component, and the frame goes on.
@@ -33,6 +33,7 @@ namespace tov {
 class Renderer;
 class RxScheduler;
 class RoutineScheduler;
+class UiSystem;
 struct RenderAssets;
 
 class Runtime {
@@ -57,6 +58,8 @@ class Runtime {
   RenderAssets& GetRenderAssets() { return *renderAssets_; }
   // The renderer, or nullptr when the platform has no graphics.
   Renderer* GetRenderer() const { return renderer_.get(); }
+  // The screen-space UI: layout, pointer clicks, what to draw (engine/ui/ui_system.h).
+  UiSystem& Ui() { return *ui_; }
 
   // The system language: the platform's unless overridden (the command line's --lang).
   SystemLanguage GetSystemLanguage() const;
@@ -174,6 +177,7 @@ class Runtime {
   std::function<void()> endOfFrameCall_;
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
   std::unique_ptr<RenderAssets> renderAssets_;
+  std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<Renderer> renderer_;
 };
 

@@ -5,7 +5,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace tov {
@@ -14,6 +16,8 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Button>("Button");
   ComponentRegistry::Register<Text>("Text");
   ComponentRegistry::Register<Image>("Image");
+  ComponentRegistry::Register<RectTransform>("RectTransform");
+  ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
   RegisterAudioComponents();

@@ -1,0 +1,242 @@
+#include "engine/render/ui_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_quad.h"
+
+namespace tov {
+namespace {
+
+constexpr const char* cVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aExtent;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aOutlineColor;
+layout(location = 6) in vec3 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vExtent;
+out vec4 vColor;
+out vec4 vOutlineColor;
+flat out vec3 vShape;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vExtent = aExtent;
+  vColor = aColor;
+  vOutlineColor = aOutlineColor;
+  vShape = aShape;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Boxes and glyphs are distances to an edge in screen pixels (positive inside), so edges
+// stay one pixel soft at every size. Output is premultiplied, like every image here.
+constexpr const char* cFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+uniform sampler2D uField;
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vExtent;
+in vec4 vColor;
+in vec4 vOutlineColor;
+flat in vec3 vShape;
+out vec4 fragColor;
+const float cOnEdge = 128.0;
+const float cPerPixel = 128.0 / 6.0;
+vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+void main() {
+  int kind = int(vShape.x + 0.5);
+  if (kind == 0) {
+    fragColor = Premultiplied(texture(uTexture, vUv) * vColor);
+    return;
+  }
+  float outline = vShape.z;
+  float inside;
+  float fillInside;
+  if (kind == 1) {
+    float radius = min(vShape.y, min(vExtent.x, vExtent.y));
+    vec2 q = abs(vLocal) - (vExtent - vec2(radius));
+    inside = radius - length(max(q, 0.0)) - min(max(q.x, q.y), 0.0);
+    fillInside = inside - outline;  // a box's outline lies inside its edge
+  } else {
+    float field = texture(uField, vUv).r * 255.0;
+    fillInside = (field - cOnEdge) / cPerPixel * vShape.y;
+    inside = fillInside + outline;  // a glyph's outline lies around it
+  }
+  float shape = clamp(inside + 0.5, 0.0, 1.0);
+  float fill = clamp(fillInside + 0.5, 0.0, 1.0);
+  fragColor = mix(Premultiplied(vOutlineColor), Premultiplied(vColor), fill) * shape;
+}
+)";
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+UiRenderer::UiRenderer() : device_(GraphicsDevice::CurrentId()) {
+  std::string error;
+  program_ = LinkProgram(cVertex, cFragment, error);
+  if (!program_) throw std::runtime_error("the UI program: " + error);
+  screen_ = glGetUniformLocation(program_, "uScreen");
+  texture_ = glGetUniformLocation(program_, "uTexture");
+  field_ = glGetUniformLocation(program_, "uField");
+
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  auto floats = [&](GLuint location, GLint size, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  };
+  auto bytes = [&](GLuint location, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offset));
+  };
+  floats(0, 2, offsetof(Vertex, position));
+  floats(1, 2, offsetof(Vertex, uv));
+  floats(2, 2, offsetof(Vertex, local));
+  floats(3, 2, offsetof(Vertex, extent));
+  bytes(4, offsetof(Vertex, color));
+  bytes(5, offsetof(Vertex, outlineColor));
+  floats(6, 3, offsetof(Vertex, kind));
+  glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+  if (device_ != GraphicsDevice::CurrentId()) return;
+  glDeleteProgram(program_);
+  glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+  if (atlas_) glDeleteTextures(1, &atlas_);
+}
+
+void UiRenderer::UploadAtlas(Font& font) {
+  glActiveTexture(GL_TEXTURE1);
+  if (!atlas_ || atlasFont_ != &font) {
+    if (!atlas_) glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::cAtlasSize, Font::cAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.AtlasPixels().data());
+    atlasFont_ = &font;
+    font.ClearDirty();
+  } else {
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    if (font.DirtyBottom() > font.DirtyTop()) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, font.DirtyTop(), Font::cAtlasSize, font.DirtyBottom() - font.DirtyTop(),
+                      GL_RED, GL_UNSIGNED_BYTE, font.AtlasPixels().data() + font.DirtyTop() * Font::cAtlasSize);
+      font.ClearDirty();
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void UiRenderer::ReserveIndices(std::size_t quads) {
+  if (quads <= indexCapacity_) return;
+  indexCapacity_ = std::max(quads, std::max<std::size_t>(indexCapacity_ * 2, 256));
+  std::vector<std::uint32_t> indices(indexCapacity_ * 6);
+  for (std::size_t i = 0; i < indexCapacity_; ++i) {
+    const auto v = static_cast<std::uint32_t>(i * 4);
+    const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+    std::copy(quad, quad + 6, &indices[i * 6]);
+  }
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+int UiRenderer::Draw(const std::vector<UiQuad>& quads, Font* font, RenderTexture& target) {
+  if (quads.empty()) return 0;
+  vertices_.clear();
+  runs_.clear();
+  for (const UiQuad& quad : quads) {
+    const std::uint8_t color[4] = {ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b),
+                                   ToByte(quad.color.a)};
+    const std::uint8_t outline[4] = {ToByte(quad.outlineColor.r), ToByte(quad.outlineColor.g),
+                                     ToByte(quad.outlineColor.b), ToByte(quad.outlineColor.a)};
+    const glm::vec2 extent = (quad.max - quad.min) * 0.5f;
+    const float kind = static_cast<float>(static_cast<int>(quad.kind));
+    const float shape = quad.kind == UiQuad::Kind::Glyph ? quad.fieldScale : quad.radius;
+    auto corner = [&](float x, float y, float u, float v, float sx, float sy) {
+      Vertex& vertex = vertices_.emplace_back();
+      vertex.position = {x, y};
+      vertex.uv = {u, v};
+      vertex.local = {sx * extent.x, sy * extent.y};
+      vertex.extent = extent;
+      std::copy_n(color, 4, vertex.color);
+      std::copy_n(outline, 4, vertex.outlineColor);
+      vertex.kind = kind;
+      vertex.shape = shape;
+      vertex.outline = quad.outline;
+    };
+    corner(quad.min.x, quad.min.y, quad.uv0.x, quad.uv0.y, -1.0f, -1.0f);
+    corner(quad.max.x, quad.min.y, quad.uv1.x, quad.uv0.y, 1.0f, -1.0f);
+    corner(quad.max.x, quad.max.y, quad.uv1.x, quad.uv1.y, 1.0f, 1.0f);
+    corner(quad.min.x, quad.max.y, quad.uv0.x, quad.uv1.y, -1.0f, 1.0f);
+
+    const auto index = static_cast<std::uint32_t>(vertices_.size() / 4 - 1);
+    const Texture* texture = quad.kind == UiQuad::Kind::Sprite ? quad.texture : nullptr;
+    Run* last = runs_.empty() ? nullptr : &runs_.back();
+    if (last && (!texture || !last->texture || last->texture == texture)) {
+      if (texture) last->texture = texture;
+      ++last->count;
+    } else {
+      runs_.push_back({texture, index, 1});
+    }
+  }
+
+  ReserveIndices(vertices_.size() / 4);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  if (font) UploadAtlas(*font);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+  glViewport(0, 0, target.Width(), target.Height());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(screen_, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
+  glUniform1i(texture_, 0);
+  glUniform1i(field_, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_ : GraphicsDevice::Current()->BlankTexture());
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertexArray_);
+  for (const Run& run : runs_) {
+    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture->GlHandle() : GraphicsDevice::Current()->BlankTexture());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first) * 6 * sizeof(std::uint32_t)));
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  return static_cast<int>(runs_.size());
+}
+
+}  // namespace tov

@@ -1,0 +1,38 @@
+// Lays a label's text out in its rectangle as glyph quads: lines at '\n', the label's
+// alignment and line spacing, kerning, and shrinking to fit.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/text.h"
+#include "engine/ui/ui_quad.h"
+
+namespace tov {
+
+class Font;
+
+// How a text looks: a label's settings without its text.
+struct TextLook {
+  float fontSize = 48.0f;
+  glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
+  Text::Alignment alignment = Text::Alignment::MiddleCenter;
+  float lineSpacing = 1.0f;
+  bool shrinkToFit = true;
+  float outlineWidth = 0.0f;
+  glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+  static TextLook Of(const Text& label) {
+    return {label.fontSize,    label.color,        label.alignment,   label.lineSpacing,
+            label.shrinkToFit, label.outlineWidth, label.outlineColor};
+  }
+};
+
+// Appends the quads of `text` placed in the screen rectangle [min, max] (pixels, y down),
+// its sizes scaled by `pixelsPerUnit`, colours multiplied by `tint`.
+void LayOutText(Font& font, std::string_view text, const TextLook& look, glm::vec2 min, glm::vec2 max,
+                float pixelsPerUnit, float tint, std::vector<UiQuad>& out);
+
+}  // namespace tov
