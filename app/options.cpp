@@ -63,6 +63,8 @@ Without --headless the game opens a window (it needs a display).
                                                     path ("Canvas/Start"), or of the object
                                                     a component's field refers to
                                                     ("MainGameManager.btnCheck")
+                     <frame> tap <x> <y>            press the pointer at that pixel (origin
+                                                    top left), release it on the next frame
                      <frame> dump <file.json>       write a dump at the end of that frame
                      <frame> screenshot <file.png>  write a screenshot at the end of that frame
                    frames count from 0; blank lines and # comments are ignored

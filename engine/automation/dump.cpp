@@ -7,6 +7,8 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 
 namespace tov {
 
@@ -25,7 +27,19 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
   dump["renderStats"] = {{"drawCalls", stats.drawCalls},
                          {"sprites", stats.sprites},
                          {"blits", stats.blits},
-                         {"temporariesInUse", stats.temporariesInUse}};
+                         {"temporariesInUse", stats.temporariesInUse},
+                         {"uiDrawCalls", stats.uiDrawCalls},
+                         {"uiQuads", stats.uiQuads}};
+  // Where each button stands on screen, so that outside drivers can tap it.
+  json buttons = json::array();
+  for (const UiSystem::PlacedButton& placed : r.Ui().Buttons()) {
+    const Button* button = placed.button.Get();
+    if (!button) continue;
+    buttons.push_back({{"path", button->GetGameObject().Path()},
+                       {"rect", {placed.min.x, placed.min.y, placed.max.x - placed.min.x, placed.max.y - placed.min.y}},
+                       {"interactable", button->interactable}});
+  }
+  dump["buttons"] = std::move(buttons);
   json objects = json::array();
   r.VisitAll([&](GameObject& o) {
     json object;

@@ -36,7 +36,7 @@ Script Script::Parse(std::string_view text, const std::string& name) {
     if (used != first.size() || frame < 0) Fail(name, lineNo, "a line must start with a frame number (0 or more), not \"" + first + "\"");
     command.frame = frame;
     std::string verb;
-    if (!(words >> verb)) Fail(name, lineNo, "a command must follow the frame number (accel, click, dump or screenshot)");
+    if (!(words >> verb)) Fail(name, lineNo, "a command must follow the frame number (accel, click, tap, dump or screenshot)");
     if (verb == "accel") {
       command.kind = ScriptCommand::Kind::Accel;
       for (int i = 0; i < 3; ++i) {
@@ -50,13 +50,26 @@ Script Script::Parse(std::string_view text, const std::string& name) {
         if (used != number.size() || !std::isfinite(command.acceleration[i]))
           Fail(name, lineNo, "accel: \"" + number + "\" is not a finite number");
       }
+    } else if (verb == "tap") {
+      command.kind = ScriptCommand::Kind::Tap;
+      for (int i = 0; i < 2; ++i) {
+        std::string number;
+        if (!(words >> number)) Fail(name, lineNo, "tap needs two numbers: x y (pixels from the top left)");
+        try {
+          command.point[i] = std::stof(number, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used != number.size() || !std::isfinite(command.point[i]))
+          Fail(name, lineNo, "tap: \"" + number + "\" is not a finite number");
+      }
     } else if (verb == "click" || verb == "dump" || verb == "screenshot") {
       command.kind = verb == "click" ? ScriptCommand::Kind::Click
                      : verb == "dump" ? ScriptCommand::Kind::Dump
                                       : ScriptCommand::Kind::Screenshot;
       if (!(words >> command.argument)) Fail(name, lineNo, verb + " needs an argument");
     } else {
-      Fail(name, lineNo, "unknown command \"" + verb + "\" (accel, click, dump or screenshot)");
+      Fail(name, lineNo, "unknown command \"" + verb + "\" (accel, click, tap, dump or screenshot)");
     }
     std::string extra;
     if (words >> extra) Fail(name, lineNo, "unexpected \"" + extra + "\" at the end of the line");

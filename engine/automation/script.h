@@ -3,6 +3,8 @@
 //   <frame> accel <x> <y> <z>    the accelerometer reading from that frame on (units of g)
 //   <frame> click <target>       a click on the button of the object at a path, or of the
 //                                object a component's field refers to (`Type.field`)
+//   <frame> tap <x> <y>          the pointer pressed at that pixel (origin top left) and
+//                                released there on the next frame, as a finger taps
 //   <frame> dump <file.json>     a dump at the end of that frame
 //   <frame> screenshot <file.png> a screenshot at the end of that frame
 // Frames count from 0. Blank lines and lines starting with '#' are ignored.
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <stdexcept>
 #include <string>
@@ -25,10 +28,11 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptCommand {
-  enum class Kind { Accel, Click, Dump, Screenshot };
+  enum class Kind { Accel, Click, Tap, Dump, Screenshot };
   std::int64_t frame = 0;
   Kind kind = Kind::Accel;
   glm::vec3 acceleration{0.0f};
+  glm::vec2 point{0.0f};  // tap: pixels
   std::string argument;  // click target or output file
   int line = 0;
 };

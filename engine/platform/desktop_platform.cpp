@@ -137,6 +137,11 @@ class DeviceAccelerometer {
   std::string name_;
 };
 
+// What the keys and the mouse do while they stand in for a phone's motion.
+constexpr const char* cKeyHint =
+    "Space / G: shake hard / gently    F: turn over\n"
+    "Fast mouse drag: shake    H: hide these keys";
+
 // Real time between frame starts, and the schedule frames are paced to, in ticks of the
 // performance counter.
 class FrameTimer {
@@ -276,6 +281,7 @@ class DesktopPlatform final : public Platform {
         case SDL_KEYDOWN:
           if (e.key.keysym.sym == SDLK_ESCAPE) quit = true;
           if (e.key.keysym.sym == SDLK_f && !e.key.repeat) controls.turnOverPressed = true;
+          if (e.key.keysym.sym == SDLK_h && !e.key.repeat) hintShown_ = !hintShown_;
           break;
         case SDL_MOUSEMOTION:
           input.pointerPosition = glm::vec2(e.motion.x, e.motion.y) * pixelsPerPoint;
@@ -329,6 +335,8 @@ class DesktopPlatform final : public Platform {
 
   SystemLanguage GetSystemLanguage() const override { return language_; }
 
+  std::string_view InputHint() const override { return hintShown_ ? std::string_view(hint_) : std::string_view(); }
+
   // The opener gets the address as one argument, never through a shell, and is not
   // waited for: PollInput reaps it later, without a SIGCHLD handler that could clash
   // with one installed elsewhere.
@@ -368,12 +376,13 @@ class DesktopPlatform final : public Platform {
   void AnnounceMotionSource() {
     if (device_ && device_->IsOpen()) {
       Log::Info("desktop: reading the accelerometer of \"" + device_->Name() + "\"");
-    } else if (!keyHintShown_) {
-      keyHintShown_ = true;
-      std::fputs(
-          "tovenra: no accelerometer found, the keys stand in for it. Space: shake hard, G: shake gently, "
-          "F: turn face down/up, drag the mouse: shake\n",
-          stderr);
+      hint_ = "Motion from \"" + device_->Name() + "\"\nH: hide this";
+    } else {
+      hint_ = std::string(cKeyHint);
+      if (!keyHintShown_) {
+        keyHintShown_ = true;
+        std::fprintf(stderr, "tovenra: no accelerometer found, the keys stand in for it.\n%s\n", cKeyHint);
+      }
     }
   }
 
@@ -406,6 +415,8 @@ class DesktopPlatform final : public Platform {
   SDL_GLContext context_ = nullptr;
   std::optional<DeviceAccelerometer> device_;  // engaged once the sensor subsystems run
   SimulatedMotion simulated_;
+  std::string hint_;
+  bool hintShown_ = true;
   bool keyHintShown_ = false;
   FrameTimer timer_;
   std::optional<double> elapsed_;

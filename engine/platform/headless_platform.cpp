@@ -41,7 +41,9 @@ unsigned HeadlessPlatform::ScreenFramebuffer() const { return gl_ ? gl_->Framebu
 void HeadlessPlatform::SetScript(const Script& script) {
   inputs_.clear();
   for (const ScriptCommand& c : script.commands) {
-    if (c.kind == ScriptCommand::Kind::Accel || c.kind == ScriptCommand::Kind::Click) inputs_.push_back(c);
+    if (c.kind == ScriptCommand::Kind::Accel || c.kind == ScriptCommand::Kind::Click ||
+        c.kind == ScriptCommand::Kind::Tap)
+      inputs_.push_back(c);
   }
   std::stable_sort(inputs_.begin(), inputs_.end(),
                    [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
@@ -52,16 +54,36 @@ bool HeadlessPlatform::PollInput(std::int64_t frame, InputState& input) {
   if (frameLimit_ >= 0 && frame >= frameLimit_) return false;
   for (std::string& click : queuedClicks_) input.clickTargets.push_back(std::move(click));
   queuedClicks_.clear();
+  input.pointerPressedThisFrame = false;
+  input.pointerReleasedThisFrame = false;
+  if (releasePending_) {
+    input.pointerDown = false;
+    input.pointerReleasedThisFrame = true;
+    releasePending_ = false;
+  }
+  for (glm::vec2 point : queuedTaps_) PressPointer(point, input);
+  queuedTaps_.clear();
   while (nextInput_ < inputs_.size() && inputs_[nextInput_].frame <= frame) {
     const ScriptCommand& c = inputs_[nextInput_++];
     if (c.kind == ScriptCommand::Kind::Accel) {
       acceleration_ = c.acceleration;
-    } else if (c.frame == frame) {
+    } else if (c.frame != frame) {
+      continue;  // a click or tap before the run's first frame
+    } else if (c.kind == ScriptCommand::Kind::Tap) {
+      PressPointer(c.point, input);
+    } else {
       input.clickTargets.push_back(c.argument);
     }
   }
   input.acceleration = acceleration_;
   return true;
+}
+
+void HeadlessPlatform::PressPointer(glm::vec2 point, InputState& input) {
+  input.pointerPosition = point;
+  input.pointerDown = true;
+  input.pointerPressedThisFrame = true;
+  releasePending_ = true;
 }
 
 double HeadlessPlatform::FrameDelta(const Clock& clock) { return clock.TargetFrameSeconds(); }

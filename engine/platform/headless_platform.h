@@ -36,6 +36,9 @@ class HeadlessPlatform : public Platform {
   void SetAcceleration(glm::vec3 reading) { acceleration_ = reading; }
   // A click delivered in the next frame's input step.
   void QueueClick(std::string target) { queuedClicks_.push_back(std::move(target)); }
+  // The pointer pressed at `point` (pixels, origin top left) in the next frame and released
+  // in the one after.
+  void QueueTap(glm::vec2 point) { queuedTaps_.push_back(point); }
   void SetSystemLanguage(SystemLanguage language) { language_ = language; }
   // The screen's size in pixels (default 1080x1920, a portrait phone).
   void SetScreenSize(glm::ivec2 size);
@@ -55,7 +58,11 @@ class HeadlessPlatform : public Platform {
   unsigned ScreenFramebuffer() const override;
 
  private:
-  std::vector<ScriptCommand> inputs_;  // accel and click commands, by frame
+  void PressPointer(glm::vec2 point, InputState& input);
+
+  std::vector<ScriptCommand> inputs_;  // accel, click and tap commands, by frame
+  std::vector<glm::vec2> queuedTaps_;
+  bool releasePending_ = false;
   std::size_t nextInput_ = 0;
   glm::vec3 acceleration_ = InputState::cFaceUpStill;
   std::vector<std::string> queuedClicks_;

@@ -15,7 +15,8 @@
 namespace tov {
 namespace {
 
-constexpr float cHintFontPixels = 15.0f;  // at a screen 720 pixels tall, more on larger ones
+// The controls' hint sits in the top-left corner, above where the game's texts begin.
+constexpr float cHintFontPixels = 14.0f;  // at a screen 720 pixels tall, more on larger ones
 
 glm::vec4 Tinted(glm::vec4 color, float tint) { return {glm::vec3(color) * tint, color.a}; }
 
@@ -139,7 +140,7 @@ void UiSystem::EmitHint(glm::vec2 screen) {
   TextLook look;
   look.fontSize = pixels;
   look.color = {1.0f, 1.0f, 1.0f, 0.95f};
-  look.alignment = Text::Alignment::LowerLeft;
+  look.alignment = Text::Alignment::UpperLeft;
   const float margin = pixels * 0.6f;
   std::size_t first = quads_.size();
   UiQuad& backdrop = quads_.emplace_back();
@@ -167,26 +168,34 @@ Button* UiSystem::ButtonAt(glm::vec2 point) const {
   return nullptr;
 }
 
-void UiSystem::HandlePointer(const InputState& input) {
-  if (input.pointerPressedThisFrame) {
-    if (Button* old = pressed_.Get()) old->SetPressed(false);
-    pressed_ = {};
-    Button* hit = ButtonAt(input.pointerPosition);
-    if (hit && hit->interactable && hit->IsActiveAndEnabled()) {
-      pressed_ = Ref<Button>(*hit);
-      hit->SetPressed(true);
-    }
+void UiSystem::Press(glm::vec2 point) {
+  Release(point, false);
+  Button* hit = ButtonAt(point);
+  if (hit && hit->interactable && hit->IsActiveAndEnabled()) {
+    pressed_ = Ref<Button>(*hit);
+    hit->SetPressed(true);
   }
+}
+
+void UiSystem::Release(glm::vec2 point, bool click) {
   Button* pressed = pressed_.Get();
+  pressed_ = {};
   if (!pressed) return;
-  const bool over = ButtonAt(input.pointerPosition) == pressed;
-  if (input.pointerReleasedThisFrame || !input.pointerDown) {
-    pressed->SetPressed(false);
-    pressed_ = {};
-    if (over) pressed->Click();
-    return;
+  pressed->SetPressed(false);
+  if (click && ButtonAt(point) == pressed) pressed->Click();
+}
+
+void UiSystem::HandlePointer(const InputState& input) {
+  const glm::vec2 at = input.pointerPosition;
+  // Both in one frame: a quick tap when the pointer is up now, else a release and a new press.
+  const bool tap = input.pointerPressedThisFrame && input.pointerReleasedThisFrame && !input.pointerDown;
+  if (input.pointerReleasedThisFrame && !tap) Release(at, true);
+  if (input.pointerPressedThisFrame) Press(at);
+  if (tap || !input.pointerDown) {
+    Release(at, true);
+  } else if (Button* pressed = pressed_.Get()) {
+    pressed->SetPressed(ButtonAt(at) == pressed);  // the pressed look only while over it
   }
-  pressed->SetPressed(over);
 }
 
 }  // namespace tov

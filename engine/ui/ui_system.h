@@ -73,6 +73,9 @@ class UiSystem {
   void Emit(GameObject& object, const UiRect& rect, const Pending& at);
   void EmitHint(glm::vec2 screen);
   Button* ButtonAt(glm::vec2 point) const;
+  void Press(glm::vec2 point);
+  // Lets the pressed button go; a click when `click` and `point` is over it.
+  void Release(glm::vec2 point, bool click);
   glm::vec2 ToScreen(glm::vec2 canvasPoint) const;
 
   Runtime& runtime_;
