@@ -33,10 +33,12 @@ Script Script::Parse(std::string_view text, const std::string& name) {
     } catch (const std::exception&) {
       used = 0;
     }
-    if (used != first.size() || frame < 0) Fail(name, lineNo, "a line must start with a frame number (0 or more), not \"" + first + "\"");
+    if (used != first.size() || frame < 0)
+      Fail(name, lineNo, "a line must start with a frame number (0 or more), not \"" + first + "\"");
     command.frame = frame;
     std::string verb;
-    if (!(words >> verb)) Fail(name, lineNo, "a command must follow the frame number (accel, click, tap, dump or screenshot)");
+    if (!(words >> verb))
+      Fail(name, lineNo, "a command must follow the frame number (accel, click, tap, dump or screenshot)");
     if (verb == "accel") {
       command.kind = ScriptCommand::Kind::Accel;
       for (int i = 0; i < 3; ++i) {
@@ -64,7 +66,7 @@ Script Script::Parse(std::string_view text, const std::string& name) {
           Fail(name, lineNo, "tap: \"" + number + "\" is not a finite number");
       }
     } else if (verb == "click" || verb == "dump" || verb == "screenshot") {
-      command.kind = verb == "click" ? ScriptCommand::Kind::Click
+      command.kind = verb == "click"  ? ScriptCommand::Kind::Click
                      : verb == "dump" ? ScriptCommand::Kind::Dump
                                       : ScriptCommand::Kind::Screenshot;
       if (!(words >> command.argument)) Fail(name, lineNo, verb + " needs an argument");

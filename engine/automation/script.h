@@ -33,7 +33,7 @@ struct ScriptCommand {
   Kind kind = Kind::Accel;
   glm::vec3 acceleration{0.0f};
   glm::vec2 point{0.0f};  // tap: pixels
-  std::string argument;  // click target or output file
+  std::string argument;   // click target or output file
   int line = 0;
 };
 

@@ -73,6 +73,7 @@ void UiSystem::LayOutCanvas(Canvas& canvas, glm::vec2 screen) {
     auto* transform = object.GetComponent<RectTransform>();
     UiRect rect = transform ? transform->Place(at.parent) : at.parent;
     if (transform) transform->SetLaidOut(rect);
+    const UiRect reach = rect;  // a pressed button shrinks, but the pointer still has it
     if (auto* button = object.GetComponent<Button>(); button && button->Enabled()) {
       at.button = button;
       if (button->IsPressed()) {
@@ -82,12 +83,12 @@ void UiSystem::LayOutCanvas(Canvas& canvas, glm::vec2 screen) {
         rect.min = center - rect.size * 0.5f;
       }
     }
-    Emit(object, rect, at);
+    Emit(object, rect, reach, at);
     for (std::size_t i = object.ChildCount(); i-- > 0;) stack_.push_back({&object.Child(i), rect, at.button, at.tint});
   }
 }
 
-void UiSystem::Emit(GameObject& object, const UiRect& rect, const Pending& at) {
+void UiSystem::Emit(GameObject& object, const UiRect& rect, const UiRect& reach, const Pending& at) {
   // Screen corners: canvas y grows upwards, the screen's downwards.
   const glm::vec2 topLeft = ToScreen({rect.min.x, rect.Max().y});
   const glm::vec2 bottomRight = ToScreen({rect.Max().x, rect.min.y});
@@ -123,12 +124,14 @@ void UiSystem::Emit(GameObject& object, const UiRect& rect, const Pending& at) {
       LayOutText(GetFont(), text->text, TextLook::Of(*text), topLeft, bottomRight, scale_, at.tint, quads_);
     }
   }
+  const glm::vec2 reachMin = ToScreen({reach.min.x, reach.Max().y});
+  const glm::vec2 reachMax = ToScreen({reach.Max().x, reach.min.y});
   Button* own = object.GetComponent<Button>();
-  if (own && own->Enabled()) buttons_.push_back({Ref<Button>(*own), topLeft, bottomRight});
+  if (own && own->Enabled()) buttons_.push_back({Ref<Button>(*own), reachMin, reachMax});
   if (catches || (own && own->Enabled())) {
     Target& target = targets_.emplace_back();
-    target.min = topLeft;
-    target.max = bottomRight;
+    target.min = reachMin;
+    target.max = reachMax;
     if (at.button) target.button = Ref<Button>(*at.button);
   }
 }

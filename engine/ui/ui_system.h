@@ -70,7 +70,8 @@ class UiSystem {
   };
   void Collect();
   void LayOutCanvas(Canvas& canvas, glm::vec2 screen);
-  void Emit(GameObject& object, const UiRect& rect, const Pending& at);
+  // `rect` is where the object is drawn, `reach` where the pointer finds it.
+  void Emit(GameObject& object, const UiRect& rect, const UiRect& reach, const Pending& at);
   void EmitHint(glm::vec2 screen);
   Button* ButtonAt(glm::vec2 point) const;
   void Press(glm::vec2 point);
