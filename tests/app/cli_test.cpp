@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -156,6 +157,34 @@ TEST_F(CliTest, ScriptedClicksReachButtonsByPathAndByField) {
   nlohmann::json at4 = ReadJson(late);
   EXPECT_EQ(at4["frame"], 4);
   EXPECT_TRUE(LogHas(at4, "click on \"Nowhere\": no active button there")) << at4["log"];
+}
+
+// The language comes from --lang, and otherwise from the locale; the labels of the real
+// main-game scene show it.
+TEST_F(CliTest, TheMainGameSpeaksTheLanguageAskedFor) {
+  struct Case {
+    const char* options;
+    const char* check;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"--lang ja", "答えを見る", "残念…"},
+      {"--lang en", "Check the Answer", "Wow, Failure."},
+      {"--lang fr", "Check the Answer", "Wow, Failure."},
+  };
+  for (const Case& c : cases) {
+    const fs::path dump = dir / "dump.json";
+    Outcome run = Tovenra(std::string("--headless --scene MainGame --frames 2 --size 108x192 ") + c.options +
+                          " --dump " + dump.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::map<std::string, std::string> labels;
+    const nlohmann::json state = ReadJson(dump);
+    for (const auto& object : state["objects"])
+      for (const auto& component : object["components"])
+        if (component["type"] == "Text") labels[object["path"]] = component["fields"]["text"];
+    EXPECT_EQ(labels["Canvas/Check/Label"], c.check) << c.options;
+    EXPECT_EQ(labels["Canvas/Failure/Label"], c.failure) << c.options;
+  }
 }
 
 }  // namespace
