@@ -6,12 +6,13 @@
 #include <random>
 
 #include "engine/log/log.h"
+#include "engine/random/random.h"
 #include "tests/game/journey/main_game_fixture.h"
 
 namespace tov::testing {
 namespace {
 
-class RandomPlayTest : public MainGameTest {
+class RandomPlayTest : public MainGameTest, public ::testing::WithParamInterface<std::uint32_t> {
  protected:
   glm::vec3 RandomReading() {
     std::uniform_real_distribution<float> tilt(-0.6f, 0.6f);
@@ -34,28 +35,17 @@ class RandomPlayTest : public MainGameTest {
   }
 
   // A tap on a random button on screen (never the menu's: its panel is not wired to close
-  // yet), a random point, or a scripted click on a control that may well be hidden.
-  void RandomPress() {
+  // yet) or on a random point. Taps go through the layout as a finger's do, so a button
+  // under the white of a fade cannot be reached.
+  void RandomTap() {
     const auto& buttons = runtime->Ui().Buttons();
-    switch (std::uniform_int_distribution<int>(0, 2)(random)) {
-      case 0:
-        if (!buttons.empty()) {
-          const auto& placed = buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random)];
-          if (placed.button && placed.button->GetGameObject().Name() != "MenuButton")
-            platform.QueueTap((placed.min + placed.max) * 0.5f);
-        }
-        break;
-      case 1: {
-        const glm::vec2 point(std::uniform_real_distribution<float>(0.0f, 1080.0f)(random),
-                              std::uniform_real_distribution<float>(300.0f, 1920.0f)(random));
-        platform.QueueTap(point);
-        break;
-      }
-      default: {
-        const char* targets[] = {"MainGameManager.btnCheck", "MainGameManager.btnSuccess",
-                                 "MainGameManager.btnFailure"};
-        platform.QueueClick(targets[std::uniform_int_distribution<int>(0, 2)(random)]);
-      }
+    if (std::uniform_int_distribution<int>(0, 1)(random) == 0 && !buttons.empty()) {
+      const auto& placed = buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random)];
+      if (placed.button && placed.button->GetGameObject().Name() != "MenuButton")
+        platform.QueueTap((placed.min + placed.max) * 0.5f);
+    } else {
+      platform.QueueTap({std::uniform_real_distribution<float>(0.0f, 1080.0f)(random),
+                         std::uniform_real_distribution<float>(300.0f, 1920.0f)(random)});
     }
   }
 
@@ -87,10 +77,11 @@ class RandomPlayTest : public MainGameTest {
     return frames;
   }
 
-  std::mt19937 random{20261223};
+  std::mt19937 random{GetParam()};
 };
 
-TEST_F(RandomPlayTest, NothingThePlayerDoesCrashesOrWedgesTheRound) {
+TEST_P(RandomPlayTest, NothingThePlayerDoesCrashesOrWedgesTheRound) {
+  Random::Seed(GetParam());  // the game's draws too, so a failure can be replayed
   Start();
   std::size_t cards = pile->pile.size();
   bool visited[7] = {};
@@ -99,7 +90,7 @@ TEST_F(RandomPlayTest, NothingThePlayerDoesCrashesOrWedgesTheRound) {
     platform.SetAcceleration(RandomReading());
     const int span = std::uniform_int_distribution<int>(1, 40)(random);
     for (int i = 0; i < span; ++i, ++frame) {
-      if (std::uniform_int_distribution<int>(0, 9)(random) == 0) RandomPress();
+      if (std::uniform_int_distribution<int>(0, 9)(random) == 0) RandomTap();
       RunFrames(1);
       const int state = static_cast<int>(round->state);
       ASSERT_TRUE(state >= 0 && state <= 6) << "frame " << frame;
@@ -116,6 +107,8 @@ TEST_F(RandomPlayTest, NothingThePlayerDoesCrashesOrWedgesTheRound) {
   EXPECT_EQ(round->state, State::GameEnd);
   EXPECT_TRUE(pile->pile.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayTest, ::testing::Values(1u, 2u, 3u, 20261223u));
 
 }  // namespace
 }  // namespace tov::testing
