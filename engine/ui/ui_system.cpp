@@ -53,8 +53,12 @@ void UiSystem::Layout(glm::ivec2 screenSize) {
   for (const Ref<Canvas>& canvas : canvases_) {
     if (canvas && canvas->IsActiveAndEnabled()) drawing_.push_back(canvas.Get());
   }
-  std::stable_sort(drawing_.begin(), drawing_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // Ties keep the scene's order; the list is short, so an insertion sort does it in place
+  // (a stable sort would take a buffer from the heap every frame).
+  for (std::size_t i = 1; i < drawing_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && drawing_[j]->sortingOrder < drawing_[j - 1]->sortingOrder; --j)
+      std::swap(drawing_[j], drawing_[j - 1]);
+  }
   for (Canvas* canvas : drawing_) LayOutCanvas(*canvas, screen);
   EmitHint(screen);
 }
