@@ -1,4 +1,5 @@
 #include "engine/platform/frame_loop.h"
+
 #include "engine/runtime/runtime.h"
 
 namespace tov {

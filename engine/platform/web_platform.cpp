@@ -1,3 +1,4 @@
+#include "engine/audio/audio_device.h"
 #include "engine/platform/web_platform.h"
 
 #include <GLES3/gl3.h>
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/audio/audio_device.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
 
@@ -17,7 +17,7 @@
 // constant error), and these stay at global scope because they are extern "C".
 
 EM_JS(void, tovenra_web_language, (char* out, int size), {
-  var language = (typeof navigator != = "undefined" && navigator.language) || "";
+  var language = (typeof navigator !== "undefined" && navigator.language) || "";
   stringToUTF8(language, out, size);
 });
 
@@ -26,8 +26,8 @@ EM_JS(void, tovenra_web_language, (char* out, int size), {
 // support is the only thing that gives it away.
 EM_JS(int, tovenra_web_is_ios, (), {
   var ua = navigator.userAgent || "";
-  if (/ iPad | iPhone | iPod /.test(ua)) return 1;
-  return / Macintosh /.test(ua) && navigator.maxTouchPoints > 1 ? 1 : 0;
+  if (/iPad|iPhone|iPod/.test(ua)) return 1;
+  return /Macintosh/.test(ua) && navigator.maxTouchPoints > 1 ? 1 : 0;
 });
 
 // emscripten_set_devicemotion_callback reports success even where the event does not
@@ -112,8 +112,8 @@ struct WebPlatform::Events {
     // Browsers report the reaction to gravity (z +9.8 face up); the game wants gravity
     // itself in g (z -1 face up). iOS already reports it that way round.
     const double scale = (self.iosMotionSign_ ? 1.0 : -1.0) / cStandardGravity;
-    self.acceleration_ =
-        glm::vec3(static_cast<float>(x * scale), static_cast<float>(y * scale), static_cast<float>(z * scale));
+    self.acceleration_ = glm::vec3(static_cast<float>(x * scale), static_cast<float>(y * scale),
+                                   static_cast<float>(z * scale));
     return EM_FALSE;
   }
 };
@@ -215,8 +215,7 @@ void WebPlatform::FitCanvas() {
   if (emscripten_get_element_css_size(cCanvasSelector, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
   cssSize_ = {cssWidth, cssHeight};
   const double ratio = emscripten_get_device_pixel_ratio();
-  const glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)),
-                          static_cast<int>(std::lround(cssHeight * ratio)));
+  const glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)), static_cast<int>(std::lround(cssHeight * ratio)));
   if (wanted == drawableSize_ || wanted.x <= 0 || wanted.y <= 0) return;
   emscripten_set_canvas_element_size(cCanvasSelector, wanted.x, wanted.y);
   drawableSize_ = wanted;
