@@ -8,9 +8,13 @@
 #include "src/game/register_card_game.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/sound_manager.h"
+#include "src/ui/canvas_hight_adjuster.h"
+#include "src/ui/menu_manager.h"
 #include "src/ui/message.h"
 #include "src/ui/reset_language.h"
 #include "src/ui/scene_loader.h"
+#include "src/ui/title_button_manager.h"
+#include "src/ui/title_generator.h"
 #include "src/ui/translation_manager.h"
 
 namespace tov {
@@ -24,6 +28,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ResetLanguage>("ResetLanguage");
   ComponentRegistry::Register<TranslationManager>("TranslationManager");
   ComponentRegistry::Register<Message>("Message");
+  ComponentRegistry::Register<TitleGenerator>("TitleGenerator");
+  ComponentRegistry::Register<TitleButtonManager>("TitleButtonManager");
+  ComponentRegistry::Register<MenuManager>("MenuManager");
+  ComponentRegistry::Register<CanvasHightAdjuster>("CanvasHightAdjuster");
   RegisterEffectComponents();
   RegisterCardGameComponents();
 }

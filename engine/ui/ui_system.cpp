@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/vec3.hpp>
+#include <iterator>
 
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
@@ -61,6 +62,23 @@ void UiSystem::Layout(glm::ivec2 screenSize) {
   }
   for (Canvas* canvas : drawing_) LayOutCanvas(*canvas, screen);
   EmitHint(screen);
+}
+
+UiRect UiSystem::PlaceNow(const RectTransform& element, glm::ivec2 screen) const {
+  // The chain from the element up to its canvas, then placed top down.
+  const GameObject* chain[64];
+  std::size_t depth = 0;
+  const Canvas* canvas = nullptr;
+  for (const GameObject* o = &element.GetGameObject(); o && depth < std::size(chain); o = o->Parent()) {
+    if ((canvas = o->GetComponent<Canvas>())) break;
+    chain[depth++] = o;
+  }
+  UiRect rect{{0.0f, 0.0f}, glm::vec2(screen)};
+  if (canvas) rect.size /= canvas->ScaleFor(glm::vec2(screen));
+  while (depth > 0) {
+    if (const auto* transform = chain[--depth]->GetComponent<RectTransform>()) rect = transform->Place(rect);
+  }
+  return rect;
 }
 
 void UiSystem::LayOutCanvas(Canvas& canvas, glm::vec2 screen) {

@@ -41,6 +41,9 @@ class UiSystem {
   // Lays out every canvas on a screen of `screen` pixels and rebuilds Quads().
   void Layout(glm::ivec2 screen);
   const std::vector<UiQuad>& Quads() const { return quads_; }
+  // Where `element` stands now on a screen of `screen` pixels (canvas units), laid out from
+  // its canvas down without waiting for the frame's layout.
+  UiRect PlaceNow(const RectTransform& element, glm::ivec2 screen) const;
 
   // A button as the last layout placed it, in screen pixels (origin top left).
   struct PlacedButton {

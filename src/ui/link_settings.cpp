@@ -45,7 +45,8 @@ LinkSettings LinkSettings::FromJsonText(const std::string& text, const std::stri
   if (root.is_discarded() || !root.is_object()) throw LinkSettingsError(file + ": not a JSON object");
   LinkSettings s{ReadSetting(root, "shopSiteOrigin", file), ReadSetting(root, "cardSheetOrigin", file),
                  ReadSetting(root, "cardSheetDocumentId", file)};
-  for (const auto& [key, value] : {std::pair{"shopSiteOrigin", &s.shopSiteOrigin}, {"cardSheetOrigin", &s.cardSheetOrigin}}) {
+  for (const auto& [key, value] :
+       {std::pair{"shopSiteOrigin", &s.shopSiteOrigin}, {"cardSheetOrigin", &s.cardSheetOrigin}}) {
     if (!IsHttpsOrigin(*value))
       throw LinkSettingsError(file + ": \"" + key + "\" must be an https origin such as https://example.com (got \"" +
                               *value + "\")");

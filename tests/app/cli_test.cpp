@@ -95,7 +95,7 @@ TEST_F(CliTest, AHeadlessRunDumpsItsStateAfterTheLastFrame) {
             (std::vector<std::string>{"Session", "SceneLoader", "SoundManager", "ResetLanguage", "AccelerationState"}));
   EXPECT_EQ(channels, 17);
   bool titleButton = false;
-  for (const auto& o : state["objects"]) titleButton = titleButton || o["path"] == "Canvas/0_START";
+  for (const auto& o : state["objects"]) titleButton = titleButton || o["path"] == "Canvas/Buttons/0_START";
   EXPECT_TRUE(titleButton);
 }
 

@@ -40,7 +40,7 @@ TEST_P(SessionLanguageTest, TheSystemLanguageDecidesTheLanguageAndTheTitleTexts)
   EXPECT_EQ(session->Language(), c.expected);
 
   RunFrames(1);
-  EXPECT_EQ(runtime->Find("Canvas/0_START")->GetComponent<Text>()->text, c.startLabel);
+  EXPECT_EQ(runtime->Find("Canvas/Buttons/0_START/Label")->GetComponent<Text>()->text, c.startLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
