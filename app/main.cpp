@@ -14,6 +14,7 @@
 #include "engine/random/random.h"
 #include "engine/render/screenshot.h"
 #include "engine/runtime/runtime.h"
+#include "tools/cards_pdf/card_sheet.h"
 
 namespace {
 
@@ -102,6 +103,20 @@ int RunDesktop(const Options& o) {
   return status;
 }
 
+int PrintCards(const Options& o) {
+  const std::filesystem::path assets = o.assetDir.empty() ? DefaultAssetDir() : std::filesystem::path(o.assetDir);
+  try {
+    const cards::PortraitArt art = cards::PortraitArt::Load(assets / "art" / "portraits");
+    cards::WriteCardSheetPdf(o.printCardsFile, cards::ParsePaper(o.paper), art);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tovenra: %s\n", e.what());
+    return 1;
+  }
+  std::printf("tovenra: wrote the 18 cards to %s (%s); print at actual size\n", o.printCardsFile.c_str(),
+              o.paper.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +132,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.seed) Random::Seed(*options.seed);
+  if (!options.printCardsFile.empty()) return PrintCards(options);
   for (const auto& [key, value] : options.launchValues) LaunchOptions::Set(key, value);
   return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

@@ -46,6 +46,7 @@ const char* UsageText() {
        tovenra --scene CardPreview [--card N] [--gender girl|boy] [--distortion D]
        tovenra --headless [--scene NAME] [--frames N] [--script FILE] [--lang CODE]
                           [--seed N] [--dump FILE] [--assets DIR] [--size WxH]
+       tovenra --print-cards FILE.pdf [--paper a4|letter] [--assets DIR]
 
 Tovenra, a party game: shake the phone to wear the distortion away and guess the card.
 Without --headless the game opens a window (it needs a display).
@@ -81,6 +82,11 @@ Without --headless the game opens a window (it needs a display).
   --card N, --gender girl|boy, --distortion D
                    the CardPreview scene: which card's portrait to show, and how
                    distorted (100 full, as a round starts; 0 none)
+  --print-cards FILE
+                   write the printable deck, the 18 cards with cut marks, as a PDF
+                   and exit; print it at actual size
+  --paper a4|letter
+                   the paper of --print-cards (default a4)
   --help           show this text
 
 A dump is JSON: {"frame", "time", "scene", "targetFrameRate", "log": [...],
@@ -88,8 +94,9 @@ A dump is JSON: {"frame", "time", "scene", "targetFrameRate", "log": [...],
 "temporariesInUse"}, "objects": [{"path", "active", "position",
 "components": [{"type", "enabled", "fields"}]}]}.
 Exit status: 0 on success, 1 when a scene, template or script file is refused (the
-message names the file, the line or object and the field) or a dump or screenshot
-cannot be written, 2 for a bad command line, 3 when no window can be opened.
+message names the file, the line or object and the field), a dump or screenshot
+cannot be written or the cards cannot be drawn, 2 for a bad command line, 3 when no
+window can be opened.
 )";
 }
 
@@ -123,6 +130,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.size = ParseSize(a, value());
     } else if (a == "--prefs") {
       o.prefsFile = value();
+    } else if (a == "--print-cards") {
+      o.printCardsFile = value();
+    } else if (a == "--paper") {
+      o.paper = value();
+      if (o.paper != "a4" && o.paper != "letter") throw UsageError("--paper is a4 or letter, not \"" + o.paper + "\"");
     } else if (a == "--card") {
       std::int64_t card = ParseCount(a, value());
       if (card < 1 || card > 18) throw UsageError("--card is a card number from 1 to 18");
@@ -147,6 +159,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (!o.headless && (o.frames || !o.scriptFile.empty() || !o.dumpFile.empty()))
     throw UsageError("--frames, --script and --dump need --headless");
+  if (o.printCardsFile.empty() && std::find(args.begin(), args.end(), "--paper") != args.end())
+    throw UsageError("--paper needs --print-cards");
   return o;
 }
 

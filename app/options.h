@@ -27,7 +27,9 @@ struct Options {
   std::string dumpFile;
   std::string assetDir;
   std::optional<glm::ivec2> size;  // pixels: the headless screen, or the window
-  std::string prefsFile;  // --prefs FILE; empty: memory (headless), Prefs::DefaultFile() (desktop)
+  std::string prefsFile;           // --prefs FILE; empty: memory (headless), Prefs::DefaultFile() (desktop)
+  std::string printCardsFile;      // --print-cards FILE: write the printable deck and exit
+  std::string paper = "a4";        // --paper a4|letter, for --print-cards
   std::map<std::string, std::string> launchValues;  // for scene components (engine/automation/launch_options.h)
 };
 

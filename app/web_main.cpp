@@ -1,7 +1,8 @@
 // The browser entry point: the web platform and the game, then main() returns and the page
 // drives frames (engine/platform/frame_loop_web.cpp). Also what the page and its tests can
-// ask of the running game: window.tovenra.dump() and window.tovenra.motion() in
-// web/index.html call the two exports below.
+// ask of the running game: window.tovenra.dump() and window.tovenra.motion() call the first
+// two exports below; the page's start overlay and motion buttons call the others
+// (web/page/game_bridge.js).
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "src/motion/acceleration_state.h"
 
 namespace {
+
+tov::WebPlatform* gPlatform = nullptr;  // lives for the page
 
 // Returned to JavaScript; the text stays valid until the next call.
 const char* Hand(const nlohmann::json& value) {
@@ -46,13 +49,30 @@ EMSCRIPTEN_KEEPALIVE const char* tovenra_motion() {
                {"acceleration", {a.x, a.y, a.z}}});
 }
 
+// The page's first-run check of the sensor's sign: +1 when this browser reports a phone
+// lying face up as z = +9.8 m/s², -1 for -9.8.
+EMSCRIPTEN_KEEPALIVE void tovenra_set_face_up_sign(int sign) {
+  if (gPlatform) gPlatform->SetFaceUpSign(sign);
+}
+
+// Motion refused or absent: the on-screen buttons stand in for the sensor from now on.
+EMSCRIPTEN_KEEPALIVE void tovenra_use_motion_buttons() {
+  if (gPlatform) gPlatform->UseMotionButtons();
+}
+
+// The on-screen buttons: shake held, turn over pressed since the last call.
+EMSCRIPTEN_KEEPALIVE void tovenra_press_motion_buttons(int shakeHeld, int turnOverPressed) {
+  if (gPlatform) gPlatform->PressMotionButtons(shakeHeld != 0, turnOverPressed != 0);
+}
+
 }  // extern "C"
 
 int main() {
   // Lives for the page: frames go on after main() returns.
   tov::Prefs::UseBrowserStorage();
-  auto* platform = new tov::WebPlatform();
+  gPlatform = new tov::WebPlatform();
   tov::RunSettings settings;
   settings.assetDir = "/assets";  // packed into tovenra.data by --preload-file
-  return tov::RunGame(*platform, settings);
+  if (const std::string scene = gPlatform->SceneFromAddress(); !scene.empty()) settings.firstScene = scene;
+  return tov::RunGame(*gPlatform, settings);
 }

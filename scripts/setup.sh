@@ -14,10 +14,11 @@ packages=(
   # headless drawing: Mesa's EGL (surfaceless) and its software rasteriser
   libegl-mesa0 libgl1-mesa-dri
   # build-time asset generators (portrait art rasteriser; the packer uses libstb-dev; the
-  # UI font and the tool that cuts it down to the game's characters)
-  librsvg2-bin fonts-mplus python3 python3-fonttools
-  # tests and benchmarks
-  libgtest-dev libbenchmark-dev
+  # UI font and the tool that cuts it down to the game's characters; Ogg clips of the
+  # browser bundle; the printable cards, drawn with cairo from the SVGs)
+  librsvg2-bin fonts-mplus python3 python3-fonttools libvorbis-dev libcairo2-dev librsvg2-dev fonts-dejavu-core
+  # tests and benchmarks (pdftoppm renders the printed cards back to pixels)
+  libgtest-dev libbenchmark-dev poppler-utils
   # the browser build and its test
   emscripten node-acorn chromium
   # a display for the desktop build on machines without one

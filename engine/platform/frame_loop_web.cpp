@@ -6,6 +6,7 @@
 //
 // requestAnimationFrame rather than a timer: it is aligned with the display, and it
 // pauses in background tabs, where a timer would go on spending the battery.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <utility>
@@ -13,6 +14,20 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/runtime/runtime.h"
+
+// What the page and the benchmarks read of the loop: the first frame drawn (a performance
+// mark and an event, which also take the loading line away), the frames run, and the work
+// time of the latest.
+// clang-format off
+EM_JS(void, tovenra_web_frame_ran, (double workMs, int first), {
+  Module["lastFrameWorkMs"] = workMs;
+  Module["framesRun"] = (Module["framesRun"] || 0) + 1;
+  if (first) {
+    performance.mark("tovenra-first-frame");
+    window.dispatchEvent(new Event("tovenra-first-frame"));
+  }
+});
+// clang-format on
 
 namespace tov {
 namespace {
@@ -23,6 +38,7 @@ struct WebFrameLoop {
   std::function<void()> onQuit;
   int pacedRate = 0;
   FramePacer pacer{0.0};
+  bool ranFrame = false;
 };
 
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
@@ -33,7 +49,11 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     loop->pacedRate = rate;
   }
   if (!loop->pacer.ShouldRun(nowMs)) return EM_TRUE;
-  if (loop->runtime.RunFrame()) return EM_TRUE;
+  const double startMs = emscripten_get_now();
+  const bool goOn = loop->runtime.RunFrame();
+  tovenra_web_frame_ran(emscripten_get_now() - startMs, loop->ranFrame ? 0 : 1);
+  loop->ranFrame = true;
+  if (goOn) return EM_TRUE;
   // The quit call may free the runtime, so the loop lets go of it first.
   std::function<void()> onQuit = std::move(loop->onQuit);
   delete loop;

@@ -1,4 +1,3 @@
-#include "engine/audio/audio_device.h"
 #include "engine/platform/web_platform.h"
 
 #include <GLES3/gl3.h>
@@ -6,19 +5,26 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
+#include "engine/audio/audio_device.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
 
 // EM_JS bodies pass through the C preprocessor: strings must use "" ('' is a character
 // constant error), and these stay at global scope because they are extern "C".
 
+// clang-format off
 EM_JS(void, tovenra_web_language, (char* out, int size), {
   var language = (typeof navigator !== "undefined" && navigator.language) || "";
   stringToUTF8(language, out, size);
+});
+
+EM_JS(void, tovenra_web_scene_parameter, (char* out, int size), {
+  stringToUTF8(new URLSearchParams(location.search).get("scene") || "", out, size);
 });
 
 // iOS browsers all run WebKit and report accelerationIncludingGravity with the opposite
@@ -44,6 +50,7 @@ EM_JS(int, tovenra_web_open_url, (const char* url), {
     return 0;
   }
 });
+// clang-format on
 
 namespace tov {
 namespace {
@@ -101,8 +108,16 @@ struct WebPlatform::Events {
     return EM_TRUE;
   }
 
+  // rAF stops while the page is hidden; the first frame back must not count the time away
+  // as game time, or every timer due in it would fire at once.
+  static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    if (!e->hidden) Self(user).lastFrameMs_ = -1.0;
+    return EM_FALSE;
+  }
+
   static EM_BOOL Motion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
     WebPlatform& self = Self(user);
+    if (self.motionButtons_) return EM_FALSE;
     // Laptops send events without this field; they must not replace a real reading.
     if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
     const double x = e->accelerationIncludingGravityX;
@@ -110,10 +125,11 @@ struct WebPlatform::Events {
     const double z = e->accelerationIncludingGravityZ;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return EM_FALSE;
     // Browsers report the reaction to gravity (z +9.8 face up); the game wants gravity
-    // itself in g (z -1 face up). iOS already reports it that way round.
-    const double scale = (self.iosMotionSign_ ? 1.0 : -1.0) / cStandardGravity;
-    self.acceleration_ = glm::vec3(static_cast<float>(x * scale), static_cast<float>(y * scale),
-                                   static_cast<float>(z * scale));
+    // itself in g (z -1 face up). Some (iOS, or as the page's check found) report it
+    // the other way round.
+    const double scale = (self.invertedMotionSign_ ? 1.0 : -1.0) / cStandardGravity;
+    self.acceleration_ =
+        glm::vec3(static_cast<float>(x * scale), static_cast<float>(y * scale), static_cast<float>(z * scale));
     return EM_FALSE;
   }
 };
@@ -158,7 +174,9 @@ WebPlatform::WebPlatform() {
   emscripten_set_touchend_callback(cCanvasSelector, this, EM_FALSE, &Events::Touch);
   emscripten_set_touchcancel_callback(cCanvasSelector, this, EM_FALSE, &Events::Touch);
 
-  iosMotionSign_ = tovenra_web_is_ios() != 0;
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, &Events::Visibility);
+
+  invertedMotionSign_ = tovenra_web_is_ios() != 0;
   if (!tovenra_web_has_device_motion()) {
     Log::Warning("web: this page cannot read the motion sensor (it needs https); the phone reads as lying still");
   } else if (emscripten_set_devicemotion_callback(this, EM_FALSE, &Events::Motion) != EMSCRIPTEN_RESULT_SUCCESS) {
@@ -177,6 +195,7 @@ WebPlatform::~WebPlatform() {
   emscripten_set_touchend_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
   emscripten_set_touchcancel_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
   emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
@@ -184,6 +203,12 @@ bool WebPlatform::PollInput(std::int64_t, InputState& input) {
   // Polled rather than on resize events: a change of zoom or of screen changes the
   // pixel ratio without one.
   FitCanvas();
+  if (motionButtons_) {
+    // The frame's own length is known only after this step; the last one's is as good for
+    // the pace of a shake.
+    acceleration_ = simulatedMotion_.Advance(lastDeltaSeconds_, buttons_);
+    buttons_.turnOverPressed = false;
+  }
   input.acceleration = acceleration_;
   input.pointerPosition = pointerPosition_;
   input.pointerDown = pointerDown_;
@@ -199,7 +224,40 @@ double WebPlatform::FrameDelta(const Clock& clock) {
   const double delta = lastFrameMs_ < 0.0 ? clock.TargetFrameSeconds()
                                           : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, cMaxFrameDelta);
   lastFrameMs_ = nowMs;
+  lastDeltaSeconds_ = delta;
   return delta;
+}
+
+std::string WebPlatform::SceneFromAddress() const {
+  char scene[80] = {};
+  tovenra_web_scene_parameter(scene, sizeof scene);
+  const std::string name = scene;
+  const bool plain = name.size() <= 64 && std::all_of(name.begin(), name.end(),
+                                                      [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
+  if (plain) return name;
+  Log::Warning("web: the address names the scene \"" + name + "\", which is no scene name; the title loads");
+  return {};
+}
+
+void WebPlatform::SetFaceUpSign(int sign) {
+  if (sign != 1 && sign != -1) {
+    Log::Warning("web: a face-up sign must be 1 or -1, not " + std::to_string(sign) + "; the sign stays as it was");
+    return;
+  }
+  // The reading is -reported/g where the browser follows the standard, +reported/g where
+  // it reports the other way round.
+  invertedMotionSign_ = sign < 0;
+}
+
+void WebPlatform::UseMotionButtons() {
+  if (motionButtons_) return;
+  motionButtons_ = true;
+  Log::Info("web: the phone's motion now comes from the on-screen buttons");
+}
+
+void WebPlatform::PressMotionButtons(bool shakeHeld, bool turnOverPressed) {
+  buttons_.hardShakeHeld = shakeHeld;
+  buttons_.turnOverPressed = buttons_.turnOverPressed || turnOverPressed;
 }
 
 // The browser shows the canvas when the frame callback returns.
@@ -215,7 +273,8 @@ void WebPlatform::FitCanvas() {
   if (emscripten_get_element_css_size(cCanvasSelector, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
   cssSize_ = {cssWidth, cssHeight};
   const double ratio = emscripten_get_device_pixel_ratio();
-  const glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)), static_cast<int>(std::lround(cssHeight * ratio)));
+  const glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)),
+                          static_cast<int>(std::lround(cssHeight * ratio)));
   if (wanted == drawableSize_ || wanted.x <= 0 || wanted.y <= 0) return;
   emscripten_set_canvas_element_size(cCanvasSelector, wanted.x, wanted.y);
   drawableSize_ = wanted;

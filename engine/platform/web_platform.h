@@ -1,5 +1,6 @@
 // The browser platform: a WebGL2 context on the page's "#canvas", pointer input from mouse
-// and touch, the accelerometer from DeviceMotion, real time from the page's clock, the
+// and touch, the accelerometer from DeviceMotion (or from the page's on-screen shake and
+// turn-over buttons where there is no sensor), real time from the page's clock, the
 // language from navigator.language, and links opened in a new tab.
 //
 // Frames are driven by the page (frame_loop_web.cpp), so WaitForNextFrame does nothing:
@@ -9,11 +10,13 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 
 // EMSCRIPTEN_KEEPALIVE for the web entry point's exports: the app folder includes no
 // Emscripten header of its own.
 #include <emscripten/em_macros.h>
 
+#include "engine/input/simulated_motion.h"
 #include "engine/platform/platform.h"
 
 namespace tov {
@@ -47,6 +50,21 @@ class WebPlatform : public Platform {
   // True when the browser gave a WebGL 2 context (not a quiet WebGL 1 fallback).
   bool HasWebGl2() const { return context_ > 0; }
 
+  // The page address's "scene=NAME" (letters, digits and _), the first scene to load, for
+  // benchmarks and for trying one scene; empty when the address names none.
+  std::string SceneFromAddress() const;
+
+  // How this browser reports a phone lying face up: +1 for z = +9.8 m/s² (the reaction to
+  // gravity, the standard), -1 for the opposite. Until told, the platform guesses from the
+  // browser (see invertedMotionSign_); the page measures it once per device and tells.
+  void SetFaceUpSign(int sign);
+  // From now on the reading comes from the on-screen buttons, not the sensor (motion
+  // refused or absent). It cannot be switched back: a sensor that appears later would
+  // fight the buttons.
+  void UseMotionButtons();
+  // The buttons' state: the shake button held; turn-over pressed since the last call.
+  void PressMotionButtons(bool shakeHeld, bool turnOverPressed);
+
  private:
   struct Events;  // the page's event callbacks
   friend struct Events;
@@ -63,11 +81,17 @@ class WebPlatform : public Platform {
   glm::dvec2 cssSize_{0.0, 0.0};
   SystemLanguage language_ = SystemLanguage::Unknown;
 
-  double lastFrameMs_ = -1.0;  // negative before the first frame
+  double lastFrameMs_ = -1.0;  // negative before the first frame and after the page was hidden
 
-  // iOS browsers report accelerationIncludingGravity with the opposite sign.
-  bool iosMotionSign_ = false;
+  // The browser reports accelerationIncludingGravity the opposite way round to the
+  // standard: guessed true on iOS, then set by the page's check.
+  bool invertedMotionSign_ = false;
   glm::vec3 acceleration_ = InputState::cFaceUpStill;
+  double lastDeltaSeconds_ = 0.0;
+
+  bool motionButtons_ = false;
+  SimulatedMotion simulatedMotion_;
+  SimulatedMotion::Controls buttons_;  // turnOverPressed: since the last PollInput
 
   glm::vec2 pointerPosition_{0.0f};
   bool pointerDown_ = false;

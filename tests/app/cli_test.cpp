@@ -99,6 +99,17 @@ TEST_F(CliTest, AHeadlessRunDumpsItsStateAfterTheLastFrame) {
   EXPECT_TRUE(titleButton);
 }
 
+TEST_F(CliTest, PrintCardsWritesAPdfAndExits) {
+  const fs::path pdf = dir / "cards.pdf";
+  Outcome run = Tovenra("--print-cards " + pdf.string() + " --paper letter");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  EXPECT_FALSE(fs::exists(dir / "cards.pdf.part"));
+}
+
 TEST_F(CliTest, RefusedFilesAndBadCommandLinesExitWithTheirStatus) {
   Write("bad-script.txt", "0 click Canvas/0_START\n3 wiggle\n");
   struct Case {
@@ -116,6 +127,10 @@ TEST_F(CliTest, RefusedFilesAndBadCommandLinesExitWithTheirStatus) {
       {"--headless --frames ten", 2, "\"ten\""},
       {"--headless --frames -3", 2, "\"-3\""},
       {"--dump out.json", 2, "--headless"},
+      {"--print-cards cards.pdf --paper legal", 2, "\"legal\""},
+      {"--paper letter", 2, "--print-cards"},
+      {"--print-cards " + (dir / "no" / "such" / "cards.pdf").string(), 1, "cards.pdf"},
+      {"--print-cards " + (dir / "cards.pdf").string() + " --assets " + (dir / "assets").string(), 1, "girl_face.svg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <random>
-#include <stdexcept>
-#include <string>
 #include <string_view>
+
+#include "tools/synth/file_output.h"
 
 namespace tov::synth {
 namespace {
@@ -47,20 +45,6 @@ std::vector<std::uint8_t> EncodeWav(const Signal& signal) {
   return out;
 }
 
-void WriteWav(const std::filesystem::path& path, const Signal& signal) {
-  const std::vector<std::uint8_t> bytes = EncodeWav(signal);
-  // Builds in several build folders may write the same clip at once: each gets its own
-  // temporary name, and the last rename wins with a whole file.
-  std::filesystem::path temporary = path;
-  temporary += ".part" + std::to_string(std::random_device{}());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) {
-      throw std::runtime_error("cannot write " + temporary.string());
-    }
-  }
-  std::filesystem::rename(temporary, path);
-}
+void WriteWav(const std::filesystem::path& path, const Signal& signal) { WriteFileAtomically(path, EncodeWav(signal)); }
 
 }  // namespace tov::synth

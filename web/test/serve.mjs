@@ -19,6 +19,9 @@ const mimeTypes = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json; charset=utf-8',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
+  '.pdf': 'application/pdf',
+  '.ogg': 'audio/ogg',
   '.css': 'text/css; charset=utf-8',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
@@ -34,8 +37,10 @@ export function startServer(dir, { port = 0, host = '127.0.0.1' } = {}) {
       return;
     }
     let file;
+    let url;
     try {
-      let rel = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+      url = new URL(req.url, 'http://localhost');
+      let rel = decodeURIComponent(url.pathname);
       if (rel.includes('\0')) throw new Error('NUL in path');
       if (rel.endsWith('/')) rel += 'index.html';
       file = path.resolve(root, '.' + rel);
@@ -46,6 +51,12 @@ export function startServer(dir, { port = 0, host = '127.0.0.1' } = {}) {
     // Refuse anything that resolves outside the served folder (../, encoded or not).
     if (!file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
+      return;
+    }
+    // A folder asked for without its trailing slash moves there, query and all, as static
+    // hosts do: the game's links name the pages so ("/open?id=...").
+    if (!req.url.split('?')[0].endsWith('/') && (await fs.stat(file).catch(() => null))?.isDirectory()) {
+      res.writeHead(301, { Location: url.pathname + '/' + url.search }).end();
       return;
     }
     try {

@@ -1,0 +1,91 @@
+// The browser bundle's speed as a phone-sized headless Chromium sees it: the time from
+// navigation to the first frame the game has drawn (a first visit, and a return visit
+// served by the service worker), and the frame times of scenes: the work of one game frame
+// (update and draw) and the gap between frames. Software WebGL here, so figures compare
+// builds on this machine, not phones.
+//   node bench/browser/page_bench.mjs [dir] [--scenes Title,CardPreview,MainGame] [--seconds 5]
+import path from 'node:path';
+import { chromium } from '../../web/test/node_modules/playwright-core/index.mjs';
+import { defaultRoot, startServer } from '../../web/test/serve.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args.splice(i, 2)[1] : fallback;
+};
+const scenes = option('--scenes', 'Title,CardPreview,MainGame').split(',');
+const seconds = Number(option('--seconds', '5'));
+const root = args[0] ? path.resolve(args[0]) : defaultRoot;
+const loads = 5;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+const server = await startServer(root);
+const url = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', args: ['--enable-unsafe-swiftshader', '--no-first-run'] });
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+
+// Null when no frame came: a scene the build does not have stops the game before its first.
+async function firstFrameMs(page, address, timeout = 60000) {
+  await page.goto(address);
+  try {
+    await page.waitForFunction(() => performance.getEntriesByName('tovenra-first-frame').length > 0, null, { timeout });
+  } catch {
+    return null;
+  }
+  return page.evaluate(() => performance.getEntriesByName('tovenra-first-frame')[0].startTime);
+}
+
+console.log(`page bench: ${root}, chromium ${browser.version()}, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor}x`);
+const cold = [];
+const warm = [];
+for (let i = 0; i < loads; i++) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  cold.push(await firstFrameMs(page, url + '/'));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  warm.push(await firstFrameMs(page, url + '/'));
+  await context.close();
+}
+console.log(`navigation to first frame, first visit:  median ${ms(median(cold))} (of ${loads}: ${cold.map((v) => v.toFixed(0)).join(', ')})`);
+console.log(`navigation to first frame, return visit: median ${ms(median(warm))} (of ${loads}: ${warm.map((v) => v.toFixed(0)).join(', ')})`);
+
+for (const scene of scenes) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  if ((await firstFrameMs(page, `${url}/?scene=${scene}`, 15000)) === null) {
+    console.log(`${scene}: did not start (${errors[0] ?? 'no frame within 15 s'})`);
+    await context.close();
+    continue;
+  }
+  await page.waitForTimeout(1000);  // past loading and the first shader compiles
+  const sample = await page.evaluate((duration) => new Promise((resolve) => {
+    const work = [];
+    const gaps = [];
+    let lastFrame = window.tovenra.framesRun();
+    let lastAt = performance.now();
+    const end = lastAt + duration;
+    const tick = (now) => {
+      const frame = window.tovenra.framesRun();
+      if (frame !== lastFrame) {
+        work.push(window.tovenra.lastFrameWorkMs());
+        gaps.push(now - lastAt);
+        lastFrame = frame;
+        lastAt = now;
+      }
+      if (now < end) requestAnimationFrame(tick);
+      else resolve({ work, gaps });
+    };
+    requestAnimationFrame(tick);
+  }), seconds * 1000);
+  const { work, gaps } = sample;
+  console.log(`${scene}: ${work.length} frames in ${seconds} s; frame work median ${ms(median(work))}, 95th ${ms(percentile(work, 0.95))}, max ${ms(Math.max(...work))}; ` +
+              `between frames median ${ms(median(gaps))}, 95th ${ms(percentile(gaps, 0.95))}`);
+  await context.close();
+}
+await browser.close();
+server.close();
