@@ -54,7 +54,14 @@ Without --headless the game opens a window (it needs a display).
   --headless       run without a window; each frame lasts exactly 1/target-frame-rate
                    seconds of game time, so runs are deterministic; frames are still
                    drawn, offscreen (through EGL), for screenshots
-  --scene NAME     the first scene (default Title); scenes are assets/scenes/NAME.json
+  --scene NAME     the first scene (default Title); scenes are assets/scenes/NAME.json:
+                     Title, MainGame   the game
+                     CardPreview       one card's portrait through the distortion
+                     EffectMixer       twelve image effects mixed at random over a
+                                       portrait, tuned in the "Effect" window
+                     Cubes             spinning cubes drawn as ink and paint, with the
+                                       drawing effect's tuning panel
+                     EffectChain       three materials run one after another
   --frames N       headless: run N frames, 0 to N-1 (default: up to the script's last
                    frame, at least 1)
   --script FILE    headless: scripted input and output, one command a line:
@@ -90,7 +97,7 @@ Without --headless the game opens a window (it needs a display).
   --help           show this text
 
 A dump is JSON: {"frame", "time", "scene", "targetFrameRate", "log": [...],
-"opened": [...], "renderStats": {"drawCalls", "sprites", "blits",
+"opened": [...], "renderStats": {"drawCalls", "sprites", "blits", "meshes",
 "temporariesInUse"}, "objects": [{"path", "active", "position",
 "components": [{"type", "enabled", "fields"}]}]}.
 Exit status: 0 on success, 1 when a scene, template or script file is refused (the

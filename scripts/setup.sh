@@ -11,6 +11,8 @@ packages=(
   nlohmann-json3-dev libglm-dev libsdl2-dev libgles-dev libegl-dev libstb-dev
   # sound: OpenAL (desktop output; stb_vorbis in libstb-dev decodes Ogg Vorbis)
   libopenal-dev
+  # the debug panels' immediate-mode GUI on the desktop (Dear ImGui with its SDL2 and OpenGL 3 backends)
+  libimgui-dev
   # headless drawing: Mesa's EGL (surfaceless) and its software rasteriser
   libegl-mesa0 libgl1-mesa-dri
   # build-time asset generators (portrait art rasteriser; the packer uses libstb-dev; the

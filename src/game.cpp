@@ -7,6 +7,7 @@
 #include "src/effects/register_effects.h"
 #include "src/game/register_card_game.h"
 #include "src/motion/acceleration_state.h"
+#include "src/register_development.h"
 #include "src/sound/sound_manager.h"
 #include "src/ui/canvas_hight_adjuster.h"
 #include "src/ui/menu_manager.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CanvasHightAdjuster>("CanvasHightAdjuster");
   RegisterEffectComponents();
   RegisterCardGameComponents();
+  RegisterDevelopmentComponents();
 }
 
 void RegisterGame(Runtime& runtime) {

@@ -27,6 +27,7 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
   dump["renderStats"] = {{"drawCalls", stats.drawCalls},
                          {"sprites", stats.sprites},
                          {"blits", stats.blits},
+                         {"meshes", stats.meshes},
                          {"temporariesInUse", stats.temporariesInUse},
                          {"uiDrawCalls", stats.uiDrawCalls},
                          {"uiQuads", stats.uiQuads}};

@@ -1,7 +1,8 @@
 // The automation dump: the runtime's whole state as JSON, in a shape outside tools rely
 // on (keys may be added, never renamed):
 //   {"frame", "time", "scene", "targetFrameRate", "log": [...], "opened": [...],
-//    "renderStats": {"drawCalls", "sprites", "blits", "temporariesInUse", "uiDrawCalls", "uiQuads"},
+//    "renderStats": {"drawCalls", "sprites", "blits", "meshes", "temporariesInUse", "uiDrawCalls",
+//                    "uiQuads"},
 //    "buttons": [{"path", "rect": [x, y, width, height] (screen pixels, origin top left),
 //                 "interactable"}]   (the buttons on screen in the last layout, drawing order),
 //    "objects": [{"path", "active", "position", "components": [{"type", "enabled", "fields"}]}]}

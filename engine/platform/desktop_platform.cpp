@@ -2,6 +2,7 @@
 #include "engine/platform/desktop_platform.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/gui/imgui_gui.h"
 #include "engine/input/simulated_motion.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
@@ -311,6 +313,7 @@ class DesktopPlatform final : public Platform {
         default:
           break;
       }
+      if (guiEvents_) ImGui_ImplSDL2_ProcessEvent(&e);
     }
     if (device_ && device_->IsOpen()) {
       input.acceleration = device_->Read().value_or(input.acceleration);
@@ -330,6 +333,17 @@ class DesktopPlatform final : public Platform {
   void Present() override { SDL_GL_SwapWindow(window_); }
 
   bool HasGraphics() const override { return context_ != nullptr; }
+
+  // ImGui reads the pointer from the frame's input; its SDL2 backend adds the keyboard
+  // and text entry.
+  std::unique_ptr<Gui> CreateGui() override {
+    auto gui = CreateImGuiGui(*this, [this] {
+      ImGui_ImplSDL2_Shutdown();
+      guiEvents_ = false;
+    });
+    if (gui) guiEvents_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+    return gui;
+  }
 
   void WaitForNextFrame(const Clock& clock) override { timer_.WaitForNextFrame(clock.TargetFrameSeconds()); }
 
@@ -414,6 +428,7 @@ class DesktopPlatform final : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::optional<DeviceAccelerometer> device_;  // engaged once the sensor subsystems run
+  bool guiEvents_ = false;                     // ImGui's SDL2 backend is initialised and takes the events
   SimulatedMotion simulated_;
   std::string hint_;
   bool hintShown_ = true;

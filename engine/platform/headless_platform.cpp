@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/gui/imgui_gui.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_gl.h"
 #include "engine/time/clock.h"
@@ -38,6 +39,8 @@ void HeadlessPlatform::SetScreenSize(glm::ivec2 size) {
 
 unsigned HeadlessPlatform::ScreenFramebuffer() const { return gl_ ? gl_->Framebuffer() : 0; }
 
+std::unique_ptr<Gui> HeadlessPlatform::CreateGui() { return CreateImGuiGui(*this); }
+
 void HeadlessPlatform::SetScript(const Script& script) {
   inputs_.clear();
   for (const ScriptCommand& c : script.commands) {
@@ -54,14 +57,14 @@ bool HeadlessPlatform::PollInput(std::int64_t frame, InputState& input) {
   if (frameLimit_ >= 0 && frame >= frameLimit_) return false;
   for (std::string& click : queuedClicks_) input.clickTargets.push_back(std::move(click));
   queuedClicks_.clear();
-  input.pointerPressedThisFrame = false;
-  input.pointerReleasedThisFrame = false;
+  // A tap's release comes a frame after its press.
   if (releasePending_) {
-    input.pointerDown = false;
-    input.pointerReleasedThisFrame = true;
+    pointerDown_ = false;
     releasePending_ = false;
   }
-  for (glm::vec2 point : queuedTaps_) PressPointer(point, input);
+  const bool wasDown = input.pointerDown;
+  bool pressed = false;
+  for (glm::vec2 point : queuedTaps_) pressed = PressPointer(point);
   queuedTaps_.clear();
   while (nextInput_ < inputs_.size() && inputs_[nextInput_].frame <= frame) {
     const ScriptCommand& c = inputs_[nextInput_++];
@@ -70,20 +73,25 @@ bool HeadlessPlatform::PollInput(std::int64_t frame, InputState& input) {
     } else if (c.frame != frame) {
       continue;  // a click or tap before the run's first frame
     } else if (c.kind == ScriptCommand::Kind::Tap) {
-      PressPointer(c.point, input);
+      pressed = PressPointer(c.point);
     } else {
       input.clickTargets.push_back(c.argument);
     }
   }
   input.acceleration = acceleration_;
+  // A tap on the frame after another releases the first and presses again at once.
+  input.pointerReleasedThisFrame = wasDown && (!pointerDown_ || pressed);
+  input.pointerPressedThisFrame = pointerDown_ && (!wasDown || pressed);
+  input.pointerPosition = pointer_;
+  input.pointerDown = pointerDown_;
   return true;
 }
 
-void HeadlessPlatform::PressPointer(glm::vec2 point, InputState& input) {
-  input.pointerPosition = point;
-  input.pointerDown = true;
-  input.pointerPressedThisFrame = true;
+bool HeadlessPlatform::PressPointer(glm::vec2 point) {
+  pointer_ = point;
+  pointerDown_ = true;
   releasePending_ = true;
+  return true;
 }
 
 double HeadlessPlatform::FrameDelta(const Clock& clock) { return clock.TargetFrameSeconds(); }

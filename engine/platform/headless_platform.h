@@ -34,6 +34,11 @@ class HeadlessPlatform : public Platform {
   void SetScript(const Script& script);
   // The reading from the next frame on.
   void SetAcceleration(glm::vec3 reading) { acceleration_ = reading; }
+  // The pointer (pixels, origin top left) and its primary button from the next frame on.
+  void SetPointer(glm::vec2 position, bool down) {
+    pointer_ = position;
+    pointerDown_ = down;
+  }
   // A click delivered in the next frame's input step.
   void QueueClick(std::string target) { queuedClicks_.push_back(std::move(target)); }
   // The pointer pressed at `point` (pixels, origin top left) in the next frame and released
@@ -56,15 +61,19 @@ class HeadlessPlatform : public Platform {
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   bool HasGraphics() const override { return gl_ != nullptr; }
   unsigned ScreenFramebuffer() const override;
+  std::unique_ptr<Gui> CreateGui() override;
 
  private:
-  void PressPointer(glm::vec2 point, InputState& input);
+  // Holds the pointer down at `point` until the next frame; true.
+  bool PressPointer(glm::vec2 point);
 
   std::vector<ScriptCommand> inputs_;  // accel, click and tap commands, by frame
   std::vector<glm::vec2> queuedTaps_;
   bool releasePending_ = false;
   std::size_t nextInput_ = 0;
   glm::vec3 acceleration_ = InputState::cFaceUpStill;
+  glm::vec2 pointer_{0.0f};
+  bool pointerDown_ = false;
   std::vector<std::string> queuedClicks_;
   SystemLanguage language_;
   glm::ivec2 screenSize_{1080, 1920};

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/system_language.h"
 
@@ -45,6 +47,9 @@ class Platform {
   // The framebuffer that stands for the screen: 0, the window's own, unless the platform
   // draws offscreen.
   virtual unsigned ScreenFramebuffer() const { return 0; }
+  // The immediate-mode GUI drawn over the screen, made once the renderer exists; nullptr
+  // where the platform draws none (the runtime then uses a NullGui).
+  virtual std::unique_ptr<Gui> CreateGui() { return nullptr; }
 };
 
 }  // namespace tov

@@ -12,11 +12,15 @@
 #include <glm/vec4.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/enum_names.h"
 
 namespace tov {
 
 class Camera : public Component {
  public:
+  // What the camera renders besides its image, for its image effects to read.
+  enum class DepthTextureMode { None, DepthNormals };
+
   bool orthographic = true;
   float orthographicSize = 9.6f;  // half the visible height, in world units
   float fieldOfView = 60.0f;      // degrees, vertical, when not orthographic
@@ -24,6 +28,8 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.98f, 0.93f, 0.88f, 1.0f};
   float depth = 0.0f;
+  // DepthNormals: also the depth-and-normals texture of its meshes (engine/render/mesh_pass.h).
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
   template <class V>
   void fields(V& v) {
@@ -34,10 +40,16 @@ class Camera : public Component {
     v("farClipPlane", farClipPlane);
     v("backgroundColor", backgroundColor);
     v("depth", depth);
+    v("depthTextureMode", depthTextureMode);
   }
 
   // World space to clip space for an image of `aspect` (width / height).
   glm::mat4 ViewProjection(float aspect) const;
+};
+
+template <>
+struct EnumNames<Camera::DepthTextureMode> {
+  static constexpr std::array<std::string_view, 2> cNames{"None", "DepthNormals"};
 };
 
 }  // namespace tov

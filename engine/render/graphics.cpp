@@ -56,6 +56,15 @@ void BlitAllPasses(const RenderTexture& source, RenderTexture& destination, cons
   if (held) ReleaseTemporary(*held);
 }
 
+void DrawMesh(const Mesh& mesh, const glm::mat4& localToWorld, const Material& material, int layer) {
+  if (GraphicsDevice* device = GraphicsDevice::Current()) device->Meshes().Submit(mesh, localToWorld, material, layer);
+}
+
+std::size_t SubmittedMeshes() {
+  GraphicsDevice* device = GraphicsDevice::Current();
+  return device ? device->Meshes().Submitted() : 0;
+}
+
 std::vector<std::uint8_t> ReadPixels(const RenderTexture& target) {
   Device();
   const std::size_t row = static_cast<std::size_t>(target.Width()) * 4;

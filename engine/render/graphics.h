@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <vector>
 
 namespace tov {
 
 class Material;
+class Mesh;
 class RenderTexture;
 
 namespace Graphics {
@@ -34,6 +36,14 @@ void Blit(const RenderTexture& source, RenderTexture& destination, const Materia
 // Through every pass in turn, each reading the previous one's output (a copy for a shader
 // without passes). Temporaries it takes are released before it returns.
 void BlitAllPasses(const RenderTexture& source, RenderTexture& destination, const Material& material);
+
+// Submits `mesh` for drawing this frame, at `localToWorld`, in `material`'s main colour,
+// by every camera (engine/render/mesh_pass.h); `layer` goes with the draw (every camera
+// draws every layer). Both must live until the frame is rendered. Nothing is drawn without
+// a GL context.
+void DrawMesh(const Mesh& mesh, const glm::mat4& localToWorld, const Material& material, int layer);
+// The meshes submitted so far this frame.
+std::size_t SubmittedMeshes();
 
 // The pixels of `target` (also the screen), RGBA, top row first.
 std::vector<std::uint8_t> ReadPixels(const RenderTexture& target);

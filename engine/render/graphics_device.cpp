@@ -102,6 +102,23 @@ void GraphicsDevice::DrawQuad(const RenderTexture& source, RenderTexture& target
   ++blits_;
 }
 
+void GraphicsDevice::SetGlobalTexture(std::string_view name, unsigned texture) {
+  for (auto& [n, t] : globalTextures_) {
+    if (n == name) {
+      t = texture;
+      return;
+    }
+  }
+  globalTextures_.emplace_back(std::string(name), texture);
+}
+
+unsigned GraphicsDevice::GlobalTexture(std::string_view name) const {
+  for (const auto& [n, t] : globalTextures_) {
+    if (n == name) return t;
+  }
+  return 0;
+}
+
 int GraphicsDevice::TakeBlitCount() {
   int count = blits_;
   blits_ = 0;

@@ -10,7 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/render/mesh_pass.h"
 #include "engine/render/render_texture_pool.h"
 
 namespace tov {
@@ -34,6 +39,11 @@ class GraphicsDevice {
   static std::uint64_t CurrentId();
 
   RenderTexturePool& Pool() { return pool_; }
+  MeshPass& Meshes() { return meshes_; }
+  // A texture every material sees under `name` where it has set none of its own (the
+  // camera's depth-and-normals texture); 0 when none is set.
+  void SetGlobalTexture(std::string_view name, unsigned texture);
+  unsigned GlobalTexture(std::string_view name) const;
   // A 1x1 transparent black texture.
   unsigned BlankTexture() const { return blankTexture_; }
 
@@ -55,6 +65,8 @@ class GraphicsDevice {
   unsigned blankTexture_ = 0;
   std::shared_ptr<Shader> copy_;
   RenderTexturePool pool_;
+  MeshPass meshes_;
+  std::vector<std::pair<std::string, unsigned>> globalTextures_;
   int blits_ = 0;
 };
 

@@ -93,10 +93,13 @@ void Material::Apply(int pass, int firstFreeTextureUnit) const {
       }
       case GL_SAMPLER_2D: {
         auto it = textures_.find(u.name);
-        unsigned texture = GraphicsDevice::Current()->BlankTexture();
+        GraphicsDevice* device = GraphicsDevice::Current();
+        unsigned texture = device->BlankTexture();
         if (it != textures_.end()) {
           const unsigned handle = it->second.texture ? it->second.texture->GlHandle() : it->second.glTexture;
           if (handle) texture = handle;
+        } else if (const unsigned global = device->GlobalTexture(u.name)) {
+          texture = global;
         }
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         glBindTexture(GL_TEXTURE_2D, texture);

@@ -1,7 +1,8 @@
 // A shader plus named parameters (floats, four-float vectors, colours, textures) that are
 // sent as uniforms when the material draws. Setting parameters needs no GL context.
 // Parameters the shader does not declare are kept and ignored; uniforms the material has
-// not set read as zero.
+// not set read as zero, samplers as the device's global texture of that name (the camera's
+// depth-and-normals texture) or else transparent black.
 #pragma once
 
 #include <glm/vec4.hpp>

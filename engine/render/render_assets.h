@@ -1,5 +1,5 @@
-// The textures, sprite atlases and shaders loaded by name during a run: each is read,
-// decoded and compiled once and then shared. The runtime owns one for its whole life
+// The textures, sprite atlases, shaders and materials loaded by name during a run: each is
+// read, decoded and compiled once and then shared. The runtime owns one for its whole life
 // (Runtime::GetRenderAssets()) and frees it before its renderer, so cached GL objects go
 // while their context still lives. Texture::FromAsset, SpriteAtlas::FromAsset and
 // Shader::Find fill it.
@@ -11,6 +11,7 @@
 
 namespace tov {
 
+class Material;
 class Shader;
 class SpriteAtlas;
 class Texture;
@@ -19,6 +20,7 @@ struct RenderAssets {
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;     // by asset name
   std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>> atlases;  // by atlas name
   std::unordered_map<std::string, std::shared_ptr<Shader>> shaders;       // nullptr: no such file
+  std::unordered_map<std::string, std::shared_ptr<Material>> materials;   // by asset name
 };
 
 }  // namespace tov

@@ -48,6 +48,7 @@ void Renderer::RenderFrame(Runtime& runtime) {
   const glm::ivec2 size = platform_.ScreenSize();
   RenderTexturePool& pool = device_->Pool();
   if (size.x <= 0 || size.y <= 0) {  // a minimised window
+    device_->Meshes().EndFrame();
     pool.EndFrame();
     return;
   }
@@ -82,6 +83,7 @@ void Renderer::RenderFrame(Runtime& runtime) {
   stats_.uiDrawCalls = ui_->Draw(ui.Quads(), ui.LoadedFont(), *screen_);
   stats_.uiQuads = static_cast<int>(ui.Quads().size());
 
+  device_->Meshes().EndFrame();
   stats_.blits = device_->TakeBlitCount();
   stats_.temporariesInUse = pool.InUse();
   pool.EndFrame();
@@ -151,6 +153,7 @@ void Renderer::RenderCamera(Runtime& runtime, Camera& camera) {
   const float aspect = static_cast<float>(image.Width()) / static_cast<float>(image.Height());
   stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect));
   stats_.sprites += static_cast<int>(batch_->SpriteCount());
+  stats_.meshes += device_->Meshes().DrawCamera(camera, image);
 
   RenderTexturePool& pool = device_->Pool();
   RenderTexture* current = &image;

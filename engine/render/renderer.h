@@ -1,8 +1,9 @@
 // The frame's render step. Every enabled Camera on an active object, in ascending depth:
 // clears its image (a target of the screen's size) to its background colour, draws every
-// active, enabled SpriteRenderer that has a sprite through the sprite batch, runs the
-// image-effect components on its object in component order (each reading the previous
-// one's output, through pool temporaries), and lays the result over the screen. The
+// active, enabled SpriteRenderer that has a sprite through the sprite batch, then the
+// meshes submitted this frame (engine/render/mesh_pass.h), runs the image-effect
+// components on its object in component order (each reading the previous one's output,
+// through pool temporaries), and lays the result over the screen. The
 // screen starts each frame opaque black; the screen-space UI is drawn over it last.
 //
 // The runtime owns one when its platform has graphics. Steady-state frames allocate
@@ -37,6 +38,7 @@ struct RenderStats {
   int blits = 0;                     // full-screen draws: copies and effect passes
   int uiDrawCalls = 0;               // screen-space UI draw calls
   int uiQuads = 0;                   // screen-space UI quads (images, glyphs)
+  int meshes = 0;                    // meshes drawn, over every camera
   std::size_t temporariesInUse = 0;  // pool targets still taken when rendering ended
 };
 

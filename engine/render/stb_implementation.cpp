@@ -1,12 +1,10 @@
 // The one definition of the stb image functions in the program (decoding for textures,
-// PNG encoding for screenshots, the UI font's glyph fields); other files include the headers for declarations only.
+// PNG encoding for screenshots); other files include the headers for declarations only.
 // Build tools that carry their own copy must make it static (STB_IMAGE_STATIC).
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#include <stb/stb_truetype.h>

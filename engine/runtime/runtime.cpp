@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/audio/audio_device.h"
+#include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
@@ -35,6 +36,13 @@ Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
       Log::Error(std::string("render: ") + e.what() + "; the game runs without drawing");
     }
   }
+  if (renderer_) gui_ = platform_.CreateGui();
+  if (!gui_) gui_ = std::make_unique<NullGui>();
+}
+
+void Runtime::SetGui(std::unique_ptr<Gui> gui) {
+  assert(gui && "Runtime::SetGui: a runtime always has a GUI");
+  gui_ = std::move(gui);
 }
 
 Runtime::~Runtime() {
@@ -44,6 +52,7 @@ Runtime::~Runtime() {
   }
   routines_.reset();
   rx_.reset();
+  gui_.reset();
   // Cached assets hold GL objects, which go while the renderer's context still lives.
   renderAssets_.reset();
   ui_.reset();
@@ -250,6 +259,7 @@ bool Runtime::RunFrame() {
   Audio().Update(clock_.DeltaTime());
   ui_->Layout(platform_.ScreenSize());
   if (renderer_) renderer_->RenderFrame(*this);
+  RunGuiPass();
   platform_.Present();
   DestroyMarked();
   inFrame_ = false;
@@ -319,6 +329,7 @@ void Runtime::RunStarts() {
 
 void Runtime::RebuildUpdateOrder() {
   updateOrder_.clear();
+  guiOrder_.clear();
   std::vector<GameObject*> stack;
   for (const auto* roots : {&persistentRoots_, &sceneRoots_}) {
     for (auto it = roots->rbegin(); it != roots->rend(); ++it) stack.push_back(it->get());
@@ -327,11 +338,24 @@ void Runtime::RebuildUpdateOrder() {
       stack.pop_back();
       for (const auto& c : o->components_) {
         if (c->type_->hasUpdate) updateOrder_.push_back(c.get());
+        if (c->type_->hasGui) guiOrder_.push_back(c.get());
       }
       for (std::size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
     }
   }
   updateOrderVersion_ = structureVersion_;
+}
+
+void Runtime::RunGuiPass() {
+  if (updateOrderVersion_ != structureVersion_) RebuildUpdateOrder();
+  const glm::ivec2 screen = renderer_ ? renderer_->ScreenSize() : platform_.ScreenSize();
+  gui_->BeginPass(glm::vec2(screen), input_);
+  std::size_t count = guiOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = guiOrder_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) CallHook(*c, "OnGUI", &Component::OnGUI);
+  }
+  gui_->EndPass();
 }
 
 void Runtime::RunUpdates() {

@@ -30,6 +30,7 @@
 
 namespace tov {
 
+class Gui;
 class Renderer;
 class RxScheduler;
 class RoutineScheduler;
@@ -60,6 +61,10 @@ class Runtime {
   Renderer* GetRenderer() const { return renderer_.get(); }
   // The screen-space UI: layout, pointer clicks, what to draw (engine/ui/ui_system.h).
   UiSystem& Ui() { return *ui_; }
+  // The immediate-mode GUI of the GUI pass: the platform's when it draws, else a NullGui.
+  Gui& GetGui() const { return *gui_; }
+  // Replaces it (tests record with a RecordingGui).
+  void SetGui(std::unique_ptr<Gui> gui);
 
   // The system language: the platform's unless overridden (the command line's --lang).
   SystemLanguage GetSystemLanguage() const;
@@ -148,6 +153,8 @@ class Runtime {
   void ReadInput();
   void RunStarts();
   void RunUpdates();
+  // OnGUI of every started, enabled component of an active object, in update order.
+  void RunGuiPass();
   void RebuildUpdateOrder();
   void DestroyMarked();
   void DestroyNow(GameObject& object);
@@ -167,6 +174,7 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> sceneRoots_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> updateOrder_;
+  std::vector<Component*> guiOrder_;
   std::uint64_t structureVersion_ = 1;
   std::uint64_t updateOrderVersion_ = 0;
   std::vector<Ref<GameObject>> destroyObjects_;
@@ -179,6 +187,7 @@ class Runtime {
   std::unique_ptr<RenderAssets> renderAssets_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Gui> gui_;
 };
 
 // Shorthands for game code.

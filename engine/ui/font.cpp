@@ -1,5 +1,9 @@
 #include "engine/ui/font.h"
 
+// A private copy: other libraries in the program (the debug GUI's) bring stb_truetype
+// built with other options, and the two must not share symbols.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
 #include <algorithm>

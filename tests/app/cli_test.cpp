@@ -59,10 +59,12 @@ class CliTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(CliTest, HelpExitsZero) {
+TEST_F(CliTest, HelpExitsZeroAndListsTheScenes) {
   Outcome run = Tovenra("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find("usage: tovenra"), std::string::npos);
+  for (const auto& file : fs::directory_iterator(fs::path(TOVENRA_ASSET_DIR) / "scenes"))
+    EXPECT_NE(run.output.find(file.path().stem().string()), std::string::npos) << file.path().stem();
 }
 
 TEST_F(CliTest, AHeadlessRunDumpsItsStateAfterTheLastFrame) {

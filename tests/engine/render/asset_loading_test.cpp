@@ -143,7 +143,7 @@ TEST_F(AssetLoadingTest, SceneSpriteFieldsLoadWithoutGlAndDumpByName) {
   EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["sprite"], "tiles/red");
   EXPECT_TRUE(dump["objects"][1]["components"][0]["fields"]["sprite"].is_null());
   EXPECT_EQ(dump["renderStats"],
-            (nlohmann::json{{"drawCalls", 0}, {"sprites", 0}, {"blits", 0}, {"temporariesInUse", 0}, {"uiDrawCalls", 0}, {"uiQuads", 0}}));
+            (nlohmann::json{{"drawCalls", 0}, {"sprites", 0}, {"blits", 0}, {"meshes", 0}, {"temporariesInUse", 0}, {"uiDrawCalls", 0}, {"uiQuads", 0}}));
 
   try {
     runtime->LoadSceneNow("Broken");

@@ -269,7 +269,7 @@ TEST_F(RendererTest, TheDumpCarriesTheLastFramesRenderStats) {
   AddSprite("cells/cell1", {1, 0, 0});
   RunFrames(1);
   EXPECT_EQ(DumpRuntime(*runtime)["renderStats"],
-            (nlohmann::json{{"drawCalls", 1}, {"sprites", 2}, {"blits", 1}, {"temporariesInUse", 0}, {"uiDrawCalls", 0}, {"uiQuads", 0}}));
+            (nlohmann::json{{"drawCalls", 1}, {"sprites", 2}, {"blits", 1}, {"meshes", 0}, {"temporariesInUse", 0}, {"uiDrawCalls", 0}, {"uiQuads", 0}}));
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "engine/gui/gui_skin.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/asset_error.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/scene_builder.h"
+
+namespace tov {
+namespace {
+
+glm::vec4 ReadColor(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_array() || j.size() != 4 || !std::all_of(j.begin(), j.end(), [](const auto& c) { return c.is_number(); }))
+    throw AssetError(where + ": expected a colour of four numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
+}  // namespace
+
+std::shared_ptr<GuiSkin> GuiSkin::Load(const std::string& assetName) {
+  const std::string relative = assetName + ".json";
+  nlohmann::json root;
+  try {
+    root = SceneBuilder::ReadJsonFile(Runtime::Current().AssetRoot() / relative);
+  } catch (const std::exception& e) {
+    throw AssetError("skin " + relative + ": " + e.what());
+  }
+  auto skin = std::make_shared<GuiSkin>();
+  skin->name_ = assetName;
+  const auto styles = root.find("styles");
+  if (styles == root.end() || !styles->is_object()) throw AssetError("skin " + relative + ": no \"styles\" object");
+  for (const auto& [name, s] : styles->items()) {
+    const std::string where = "skin " + relative + ", style \"" + name + "\"";
+    if (!s.is_object()) throw AssetError(where + ": expected an object");
+    GuiStyle style;
+    for (const auto& [key, value] : s.items()) {
+      if (key == "background") {
+        style.background = ReadColor(value, where + ", background");
+      } else if (key == "text") {
+        style.text = ReadColor(value, where + ", text");
+      } else if (key == "height") {
+        if (!value.is_number()) throw AssetError(where + ", height: expected a number");
+        style.height = value.get<float>();
+      } else if (key == "image") {
+        if (!value.is_string()) throw AssetError(where + ", image: expected a texture asset name");
+        style.image = Texture::FromAsset(value.get<std::string>());
+      } else {
+        throw AssetError(where + ": unknown key \"" + key + "\"");
+      }
+    }
+    skin->styles_.emplace(name, std::move(style));
+  }
+  return skin;
+}
+
+const GuiStyle* GuiSkin::Find(std::string_view style) const {
+  auto it = styles_.find(style);
+  return it == styles_.end() ? nullptr : &it->second;
+}
+
+GuiSkinRef GuiSkinRef::FromAssetName(const std::string& assetName) {
+  GuiSkinRef ref;
+  ref.skin_ = GuiSkin::Load(assetName);
+  return ref;
+}
+
+}  // namespace tov
