@@ -7,6 +7,48 @@
 #include "engine/runtime/runtime.h"
 
 namespace tov {
+namespace {
+
+// Routine frames by size class (multiples of cFrameGrain); each class keeps the blocks
+// given back, so steady play reuses them. One thread, so no locking.
+constexpr std::size_t cFrameGrain = 64;
+constexpr std::size_t cPooledClasses = 32;  // frames up to 2 KiB are pooled
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+FreeBlock*& FreeList(std::size_t sizeClass) {
+  static FreeBlock* lists[cPooledClasses] = {};
+  return lists[sizeClass];
+}
+
+std::size_t SizeClass(std::size_t size) { return (size + cFrameGrain - 1) / cFrameGrain - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t sizeClass = SizeClass(size);
+  if (sizeClass >= cPooledClasses) return ::operator new(size);
+  FreeBlock*& list = FreeList(sizeClass);
+  if (FreeBlock* block = list) {
+    list = block->next;
+    return block;
+  }
+  return ::operator new((sizeClass + 1) * cFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t sizeClass = SizeClass(size);
+  if (sizeClass >= cPooledClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* block = static_cast<FreeBlock*>(frame);
+  block->next = FreeList(sizeClass);
+  FreeList(sizeClass) = block;
+}
+
 
 namespace routinedetail {
 double Now() { return Runtime::Current().GetClock().NowPrecise(); }

@@ -8,6 +8,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/temp_dir.h"
 #include <vector>
 
 namespace {
@@ -33,8 +35,7 @@ Outcome Tovenra(const std::string& arguments) {
 class CliTest : public ::testing::Test {
  protected:
   CliTest() {
-    dir = fs::path(::testing::TempDir()) /
-          ("tovenra-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = tov::testing::TestTempDir("tovenra-cli");
     fs::remove_all(dir);
     fs::create_directories(dir / "assets" / "scenes");
   }

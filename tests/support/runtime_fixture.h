@@ -14,6 +14,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "src/game.h"
+#include "tests/support/temp_dir.h"
 
 namespace tov::testing {
 
@@ -26,8 +27,7 @@ class RuntimeTest : public ::testing::Test {
     Log::SetCapture(true);
     Log::Clear();
     RegisterGameComponents();
-    assets = std::filesystem::path(::testing::TempDir()) /
-             ("tovenra-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    assets = TestTempDir("tovenra");
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(assets / "scenes");
     std::filesystem::create_directories(assets / "templates");

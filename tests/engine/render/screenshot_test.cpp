@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -15,8 +17,7 @@ namespace fs = std::filesystem;
 class ScreenshotTest : public ::testing::Test {
  protected:
   ScreenshotTest() {
-    dir = fs::path(::testing::TempDir()) /
-          ("tovenra-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = tov::testing::TestTempDir("tovenra-shot");
     fs::remove_all(dir);
     Write("assets/scenes/Shot.json", R"({"objects": [
       {"name": "Camera", "position": [0, 0, -10],
