@@ -20,7 +20,8 @@ packages=(
   # browser bundle; the printable cards, drawn with cairo from the SVGs)
   librsvg2-bin fonts-mplus python3 python3-fonttools libvorbis-dev libcairo2-dev librsvg2-dev fonts-dejavu-core
   # tests and benchmarks (pdftoppm renders the printed cards back to pixels)
-  libgtest-dev libbenchmark-dev poppler-utils
+  # clang with its libFuzzer and sanitizer runtimes for the fuzzers
+  libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-14-dev
   # the browser build and its test
   emscripten node-acorn chromium
   # a display for the desktop build on machines without one

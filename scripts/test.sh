@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the native game and its tests and runs them, then builds
-# the browser bundle and tests it in headless Chromium.
+# Installs what is missing, builds the native game and its tests and runs them, runs them
+# again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking, gives each file
+# loader's fuzzer a bounded time, then builds the browser bundle and tests it in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -9,6 +11,13 @@ jobs=$(nproc)
 cmake --preset desktop >/dev/null
 cmake --build --preset desktop -j "$jobs"
 ctest --preset desktop -j "$jobs"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+# 30 seconds each on the committed seeds; scripts/fuzz.sh with no argument runs 10 minutes.
+scripts/fuzz.sh 30
 
 scripts/build-web.sh
 node web/test/browser_test.mjs

@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,9 +25,6 @@ extern char** environ;
 namespace tov {
 namespace {
 
-// A longer frame (a stall, a window being dragged) counts as this long, so that timers
-// and routines do not all fire at once when the game resumes.
-constexpr double cMaxFrameSeconds = 0.25;
 // Sleeps can overrun by up to about a millisecond; the last stretch is spun instead.
 constexpr double cSpinSeconds = 0.001;
 
@@ -150,12 +146,12 @@ class FrameTimer {
  public:
   FrameTimer() : ticksPerSecond_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
 
-  // Marks the start of a frame. Seconds since the previous start, at most
-  // cMaxFrameSeconds; none on the first frame.
+  // Marks the start of a frame. Seconds since the previous start (a stall or a dragged
+  // window counts for at most Clock::cMaxDeltaTime); none on the first frame.
   std::optional<double> StartFrame() {
     const Uint64 now = SDL_GetPerformanceCounter();
     std::optional<double> elapsed;
-    if (frameStart_) elapsed = std::min(static_cast<double>(now - *frameStart_) / ticksPerSecond_, cMaxFrameSeconds);
+    if (frameStart_) elapsed = static_cast<double>(now - *frameStart_) / ticksPerSecond_;
     frameStart_ = now;
     return elapsed;
   }

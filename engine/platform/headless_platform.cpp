@@ -94,6 +94,10 @@ bool HeadlessPlatform::PressPointer(glm::vec2 point) {
   return true;
 }
 
-double HeadlessPlatform::FrameDelta(const Clock& clock) { return clock.TargetFrameSeconds(); }
+double HeadlessPlatform::FrameDelta(const Clock& clock) {
+  const double delta = stallSeconds_ > 0.0 ? stallSeconds_ : clock.TargetFrameSeconds();
+  stallSeconds_ = 0.0;
+  return delta;
+}
 
 }  // namespace tov

@@ -1,6 +1,7 @@
 // The headless platform: no window, no real time. Each frame lasts exactly one target
-// frame, so runs are deterministic and a minute of play takes milliseconds. Input comes
-// from a script (readings and clicks by frame) or from calls made by tests.
+// frame (unless a test stalls one), so runs are deterministic and a minute of play takes
+// milliseconds. Input comes from a script (readings and clicks by frame) or from calls
+// made by tests.
 //
 // It draws only when asked (EnableGraphics): into an offscreen screen through EGL, so that
 // screenshots and render statistics work. Tests that do not draw run without GL.
@@ -49,6 +50,9 @@ class HeadlessPlatform : public Platform {
   void SetScreenSize(glm::ivec2 size);
   // Frames after which PollInput asks to quit; negative runs without end.
   void SetFrameLimit(std::int64_t frames) { frameLimit_ = frames; }
+  // The next frame comes `seconds` after the previous one, as after a stall or a browser
+  // tab hidden for that long (the clock counts it as at most Clock::cMaxDeltaTime).
+  void StallNextFrame(double seconds) { stallSeconds_ = seconds; }
 
   std::string_view Name() const override { return "headless"; }
   bool PollInput(std::int64_t frame, InputState& input) override;
@@ -78,6 +82,7 @@ class HeadlessPlatform : public Platform {
   SystemLanguage language_;
   glm::ivec2 screenSize_{1080, 1920};
   std::int64_t frameLimit_ = -1;
+  double stallSeconds_ = 0.0;  // 0: none pending
   std::unique_ptr<HeadlessGl> gl_;
 };
 

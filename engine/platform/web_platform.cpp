@@ -221,8 +221,9 @@ bool WebPlatform::PollInput(std::int64_t, InputState& input) {
 
 double WebPlatform::FrameDelta(const Clock& clock) {
   const double nowMs = emscripten_get_now();
-  const double delta = lastFrameMs_ < 0.0 ? clock.TargetFrameSeconds()
-                                          : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, cMaxFrameDelta);
+  // A tab back from the background reports its whole hidden time here; the clock counts
+  // it as one long frame (Clock::cMaxDeltaTime).
+  const double delta = lastFrameMs_ < 0.0 ? clock.TargetFrameSeconds() : (nowMs - lastFrameMs_) / 1000.0;
   lastFrameMs_ = nowMs;
   lastDeltaSeconds_ = delta;
   return delta;

@@ -25,9 +25,6 @@ class WebPlatform : public Platform {
  public:
   static constexpr const char* cCanvasSelector = "#canvas";
   static constexpr double cStandardGravity = 9.80665;  // m/s² in one g
-  // A tab coming back from the background would otherwise report its whole hidden time
-  // as one frame and fire every timer at once.
-  static constexpr double cMaxFrameDelta = 0.25;
 
   // Creates the WebGL2 context and starts listening to the page. A missing context or
   // motion sensor is logged; the game then runs without pictures or with the phone

@@ -3,6 +3,7 @@
 // Kinds are kept apart so that a float of 1 stays a float through the file.
 #include "engine/prefs/prefs.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -47,10 +48,11 @@ std::map<std::string, Value, std::less<>> Parse(const std::string& text, const s
       for (const auto& [key, value] : entries.items()) {
         if (kind == "int" && value.is_number_integer() && detail::IntegerFits<int>(value)) {
           values[key] = value.get<int>();
-        } else if (kind == "float" && value.is_number()) {
+        } else if (kind == "float" && value.is_number() && std::isfinite(value.get<float>())) {
+          // Beyond a float's range a value would read as infinity and save as null.
           values[key] = value.get<float>();
         } else {
-          problem = "\"" + key + "\" is not " + (kind == "int" ? "an integer" : "a number");
+          problem = "\"" + key + "\" is not " + (kind == "int" ? "an integer" : "a number a float can hold");
           break;
         }
       }

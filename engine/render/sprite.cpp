@@ -26,7 +26,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& json
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double's range
     throw AssetError(file + ": not valid JSON: " + e.what());
   }
   if (!root.is_object()) throw AssetError(file + ": expected an object with \"image\" and \"sprites\"");

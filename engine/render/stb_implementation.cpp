@@ -2,8 +2,9 @@
 // PNG encoding for screenshots); other files include the headers for declarations only.
 // Build tools that carry their own copy must make it static (STB_IMAGE_STATIC).
 #define STB_IMAGE_IMPLEMENTATION
+// PNG only: the game's images are PNG, and this stb_image's JPEG decoder trusts a damaged
+// file's Huffman table sizes and writes past its tables.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image.h>

@@ -3,10 +3,12 @@
 #include <GLES3/gl3.h>
 #include <stb/stb_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
@@ -27,21 +29,56 @@ std::vector<std::uint8_t> BottomRowFirst(const std::uint8_t* rgba, int width, in
   return flipped;
 }
 
+// The longest side a texture may have: more than phones' GPUs commonly take and than any of
+// the game's images (the portrait atlas is at most 4096). The decoder first sets aside
+// memory for the whole image a file claims, so larger claims are refused before decoding.
+constexpr int cMaxTextureSide = 8192;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+// Why the chunks of a PNG file do not fit in it, or "" when they do (or it is no PNG: the
+// decoder says so). The decoder sets aside a data chunk's claimed length before it finds
+// the file too short for it.
+std::string ChunkProblem(const std::vector<unsigned char>& bytes) {
+  constexpr unsigned char cSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), cSignature, 8) != 0) return "";
+  for (std::size_t at = 8; at < bytes.size();) {
+    // Each chunk: length, type, data, checksum.
+    if (bytes.size() - at < 12) return "the file ends inside a chunk";
+    const std::uint32_t length = BigEndian32(&bytes[at]);
+    if (length > bytes.size() - at - 12) return "a chunk runs past the end of the file";
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return "";
+    at += 12 + std::size_t(length);
+  }
+  return "";
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AssetError(file.string() + ": no such file, or it cannot be read");
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Decode(bytes, file.string());
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes, std::string name) {
   int width = 0;
   int height = 0;
   int channels = 0;
+  if (const std::string problem = ChunkProblem(bytes); !problem.empty())
+    throw AssetError(name + ": not a PNG image that can be decoded (" + problem + ")");
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) &&
+      (width > cMaxTextureSide || height > cMaxTextureSide))
+    throw AssetError(name + ": " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
+                     std::to_string(cMaxTextureSide) + " pixels on a side");
   stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-  if (!rgba)
-    throw AssetError(file.string() + ": not a PNG or JPEG image that can be decoded (" + stbi_failure_reason() + ")");
+  if (!rgba) throw AssetError(name + ": not a PNG image that can be decoded (" + stbi_failure_reason() + ")");
   std::vector<std::uint8_t> pixels = BottomRowFirst(rgba, width, height);
   stbi_image_free(rgba);
-  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), file.string()));
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), std::move(name)));
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba, std::string name) {

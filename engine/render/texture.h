@@ -1,4 +1,4 @@
-// Textures, decoded from PNG or JPEG files or made from pixels. The pixels stay on the CPU
+// Textures, decoded from PNG files or made from pixels. The pixels stay on the CPU
 // until the renderer first draws with the texture (then they move to the GPU and the CPU
 // copy goes), so scenes and templates load without a GL context.
 #pragma once
@@ -15,6 +15,9 @@ class Texture {
  public:
   // Throws AssetError naming the file when it is missing or cannot be decoded.
   static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+  // Decodes the bytes of a PNG file; `name` names the texture and the source in
+  // messages. Throws AssetError.
+  static std::shared_ptr<Texture> Decode(const std::vector<unsigned char>& bytes, std::string name);
   // `rgba` holds width * height * 4 bytes, top row first, not premultiplied.
   static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba, std::string name);
   // The texture of an asset path relative to the asset root ("textures/paper.png"),

@@ -278,6 +278,7 @@ bool Runtime::RunFrame() {
 }
 
 void Runtime::ReadInput() {
+  input_.acceleration = accelerometerGuard_.Filter(input_.acceleration);
   std::vector<std::string> clicks;
   clicks.swap(input_.clickTargets);
   for (const std::string& target : clicks) {

@@ -2,7 +2,8 @@
 //
 // One Runtime exists at a time; Runtime::Current() reaches it (game code reads the clock
 // and the input through it). The frame, in order (RunFrame):
-//   1. advance the clock; read input; deliver button clicks (scripted, then the pointer's)
+//   1. advance the clock; read input (the accelerometer through an AccelerometerGuard);
+//      deliver button clicks (scripted, then the pointer's)
 //   2. Start every enabled component of an active object that has not started (creation order)
 //   3. Update every enabled component of an active object: persistent objects first, then
 //      the scene, depth first in file order, components in their object's order
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/accelerometer_guard.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
@@ -164,6 +166,7 @@ class Runtime {
   std::filesystem::path assetRoot_;
   Clock clock_;
   InputState input_;
+  AccelerometerGuard accelerometerGuard_;
   std::unique_ptr<RxScheduler> rx_;
   std::unique_ptr<RoutineScheduler> routines_;
   bool languageOverridden_ = false;

@@ -65,7 +65,10 @@ json SceneBuilder::ReadJsonFile(const std::filesystem::path& file) {
   if (!in) throw SceneFileError(file.string() + ": cannot be opened (missing or unreadable)");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::string text = buffer.str();
+  return ParseJsonText(buffer.str(), file.string());
+}
+
+json SceneBuilder::ParseJsonText(const std::string& text, const std::string& file) {
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -81,8 +84,12 @@ json SceneBuilder::ReadJsonFile(const std::filesystem::path& file) {
       }
     }
     std::string what = e.what();
-    throw SceneFileError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                         ": not valid JSON (" + what.substr(what.find(':') + 2) + ")");
+    throw SceneFileError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON (" +
+                         what.substr(what.find(':') + 2) + ")");
+  } catch (const json::exception& e) {
+    // A number beyond a double's range is refused without a position.
+    std::string what = e.what();
+    throw SceneFileError(file + ": not valid JSON (" + what.substr(what.find(']') + 2) + ")");
   }
 }
 
@@ -105,9 +112,11 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFromJson(const 
   return built;
 }
 
-std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::filesystem::path& path) {
-  std::string file = path.string();
-  json root = ReadJsonFile(path);
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::filesystem::path& file) {
+  return BuildTemplateFromJson(ReadJsonFile(file), file.string());
+}
+
+std::unique_ptr<GameObject> SceneBuilder::BuildTemplateFromJson(const json& root, const std::string& file) {
   if (!root.is_object()) Fail(file, "", "a template file must hold a JSON object");
   RefuseUnknown(root, {"object"}, file, "");
   auto object = root.find("object");

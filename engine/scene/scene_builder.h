@@ -30,11 +30,14 @@ class SceneBuilder {
   // Throws SceneFileError naming the file, the object and the field.
   std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path& file);
   std::unique_ptr<GameObject> BuildTemplate(const std::filesystem::path& file);
-  // Builds from already parsed JSON; `file` only names the source in messages.
+  // Build from already parsed JSON; `file` only names the source in messages.
   std::vector<std::unique_ptr<GameObject>> BuildSceneFromJson(const nlohmann::json& root, const std::string& file);
+  std::unique_ptr<GameObject> BuildTemplateFromJson(const nlohmann::json& root, const std::string& file);
 
   // Reads and parses a JSON file; a syntax error names the line and column.
   static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+  // Parses the text of `file`, as ReadJsonFile does.
+  static nlohmann::json ParseJsonText(const std::string& text, const std::string& file);
 
  private:
   std::unique_ptr<GameObject> BuildObject(const nlohmann::json& object, GameObject* parent, const std::string& file);

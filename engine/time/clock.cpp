@@ -1,9 +1,13 @@
 #include "engine/time/clock.h"
 
+#include <algorithm>
+
 namespace tov {
 
 void Clock::Advance(double deltaSeconds) {
   ++frameCount_;
+  // Written so that a NaN from a broken timer counts as 0.
+  deltaSeconds = deltaSeconds > 0.0 ? std::min(deltaSeconds, std::max(cMaxDeltaTime, TargetFrameSeconds())) : 0.0;
   deltaTime_ = deltaSeconds;
   if (frameCount_ == 0) return;
   // Compensated summation: a long run of 1/60 s steps lands on whole seconds exactly.

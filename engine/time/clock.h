@@ -14,6 +14,10 @@ class Clock {
  public:
   static constexpr float cFixedDeltaTime = 0.02f;
   static constexpr int cDefaultTargetFrameRate = 60;
+  // The longest a frame counts for, in seconds, unless one target frame is longer: a tab
+  // back from the background, a debugger pause or a stalled device resumes as one long
+  // frame instead of jumping the game clock and firing every timer due meanwhile at once.
+  static constexpr double cMaxDeltaTime = 0.25;
 
   // Seconds since the first frame began; the same value throughout one frame.
   float Now() const { return static_cast<float>(now_); }
@@ -31,7 +35,8 @@ class Clock {
   // The nominal frame length at the target rate, in seconds.
   double TargetFrameSeconds() const { return 1.0 / targetFrameRate_; }
 
-  // Starts the next frame, `deltaSeconds` after the previous one. The first call starts
+  // Starts the next frame, `deltaSeconds` after the previous one, counted as at most
+  // cMaxDeltaTime (or one target frame, if longer) and at least 0. The first call starts
   // frame 0 at time 0, whatever its delta.
   void Advance(double deltaSeconds);
 

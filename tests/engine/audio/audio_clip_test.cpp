@@ -128,6 +128,31 @@ TEST(AudioClipTest, BrokenFilesThrowNamingTheFile) {
   EXPECT_THROW(AudioClip::Load(TempFile("missing.wav")), AssetError);
 }
 
+// Damaged streams found by fuzzing: a comment whose length runs past its packet (the decoder
+// would write as far as it says) and a codebook cut short mid-setup (the decoder's error path
+// would keep its memory; the sanitized build checks for leaks) are refused; a last page that
+// claims four billion samples for a quarter of a second of sound loads what is there, without
+// setting aside memory for the claim; a stream that decodes to NaN loads as finite samples.
+TEST(AudioClipTest, DamagedOggStreamsAreHandledSafely) {
+  const auto data = std::filesystem::path(__FILE__).parent_path() / "data";
+  EXPECT_NEAR(AudioClip::Load(data / "length_claim_past_stream.ogg")->Length(), 0.25f, 0.01f);
+  const auto noisy = AudioClip::Load(data / "decodes_to_nan.ogg");
+  for (float s : noisy->Samples()) ASSERT_TRUE(s >= -1.0f && s <= 1.0f) << s;
+  const std::pair<const char*, const char*> cases[] = {
+      {"comment_past_packet.ogg", "no complete comment header"},
+      {"damaged_codebook.ogg", "decoder error"},
+  };
+  for (const auto& [name, problem] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      AudioClip::Load(data / name);
+      ADD_FAILURE() << "loaded";
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(AudioClipTest, FromSamplesRefusesImpossibleShapes) {
   EXPECT_THROW(AudioClip::FromSamples("a", 3, 8000, std::vector<float>(3)), std::invalid_argument);
   EXPECT_THROW(AudioClip::FromSamples("a", 1, 0, std::vector<float>(3)), std::invalid_argument);

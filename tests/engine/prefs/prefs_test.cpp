@@ -91,6 +91,7 @@ TEST_F(PrefsTest, ACorruptFileReadsAsDefaultsWithAWarning) {
                          R"({"int": {"a": 1.5}})",
                          R"({"int": {"a": 99999999999}})",
                          R"({"float": {"a": "loud"}})",
+                         R"({"float": {"a": 0.51e39}})",  // beyond a float (found by fuzzing)
                          R"({"colour": {}})",
                          R"({"int": 3})"};
   for (const char* text : texts) {

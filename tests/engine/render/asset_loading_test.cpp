@@ -77,6 +77,7 @@ TEST_F(AssetLoadingTest, ABrokenAtlasIsRefusedNamingTheFileAndTheEntry) {
   const std::vector<Case> cases = {
       {"", {"atlases/tiles.json", "no such file"}},
       {R"({"image": "tiles.png", )", {"atlases/tiles.json", "not valid JSON"}},
+      {R"({"image": "tiles.png", "pixelsPerUnit": 1e400, "sprites": {}})", {"atlases/tiles.json", "not valid JSON"}},
       {R"({"sprites": {}})", {"atlases/tiles.json", "\"image\""}},
       {R"({"image": "absent.png", "sprites": {}})", {"atlases/tiles.json", "absent.png", "no such file"}},
       {R"({"image": "tiles.png", "pixelsPerUnit": 0, "sprites": {}})", {"atlases/tiles.json", "pixelsPerUnit"}},
@@ -108,6 +109,37 @@ TEST_F(AssetLoadingTest, AMissingOrCorruptTextureIsRefusedNamingTheFile) {
   const std::string message = AssetErrorOf([] { SpriteAtlas::FromAsset("broken"); });
   EXPECT_NE(message.find("atlases/broken.json"), std::string::npos) << message;
   EXPECT_NE(message.find("corrupt.png"), std::string::npos) << message;
+}
+
+// Files that claim more than they hold (found by fuzzing): the decoder would set aside the
+// claimed memory first, gigabytes for a file of a few bytes, so they are refused before it;
+// and JPEG files.
+TEST_F(AssetLoadingTest, ATextureClaimingMoreThanItHoldsIsRefusedBeforeDecoding) {
+  auto bigEndian = [](std::uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16 & 0xff), char(v >> 8 & 0xff), char(v & 0xff)};
+  };
+  // A chunk's checksum is not read, so it is left 0.
+  auto chunk = [&](const char* type, std::uint32_t length, const std::string& data) {
+    return bigEndian(length) + type + data + std::string(4, '\0');
+  };
+  auto header = [&](std::uint32_t width, std::uint32_t height) {
+    const std::string rgba8 = {8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", 13, bigEndian(width) + bigEndian(height) + rgba8);
+  };
+  const std::pair<std::string, const char*> cases[] = {
+      {header(32, 32) + bigEndian(0x7ffffff0u) + "IDAT" + "a few bytes", "a chunk runs past the end of the file"},
+      {header(20000, 16), "20000x16 is larger than 8192 pixels on a side"},
+      // JPEG is not decoded at all: the decoder's Huffman tables overflow on damaged files.
+      {std::string("\xff\xd8\xff\xdb", 4) + "the start of a JPEG", "not a PNG image"},
+  };
+  for (const auto& [bytes, problem] : cases) {
+    SCOPED_TRACE(problem);
+    runtime->GetRenderAssets().textures.clear();
+    WriteAsset("textures/claims.png", bytes);
+    const std::string message = AssetErrorOf([] { Texture::FromAsset("textures/claims.png"); });
+    EXPECT_NE(message.find("textures/claims.png"), std::string::npos) << message;
+    EXPECT_NE(message.find(problem), std::string::npos) << message;
+  }
 }
 
 TEST_F(AssetLoadingTest, ASpriteIsNamedByAtlasAndSprite) {

@@ -263,6 +263,11 @@ TEST_F(SceneFileTest, MalformedJsonIsRefusedWithTheLineAndColumnOfTheMistake) {
   }
   WriteAsset("scenes/Cut.json", "{\"objects\": [");
   EXPECT_THROW(runtime->LoadSceneNow("Cut"), SceneFileError);
+  // Beyond a double's range: refused like any other mistake (found by fuzzing), not thrown past the loader.
+  WriteAsset("scenes/Huge.json", "{\"objects\": [{\"name\": \"Box\", \"position\": [1e400, 0, 0]}]}");
+  EXPECT_THROW(runtime->LoadSceneNow("Huge"), SceneFileError);
+  WriteAsset("templates/Huge.json", "{\"object\": {\"name\": \"Box\", \"scale\": [1, 1e400, 1]}}");
+  EXPECT_THROW(runtime->Instantiate("Huge"), SceneFileError);
 }
 
 TEST_F(SceneFileTest, TemplatesBecomeLiveObjectsWithReferencesIntoTheirOwnCopy) {

@@ -1,0 +1,20 @@
+// Scene files (assets/scenes/NAME.json): built into detached object trees, every field read
+// and every reference resolved, or refused with a SceneFileError.
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/scene/scene_builder.h"
+#include "fuzz/scene_loading.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tov::SceneBuilder builder(tov::fuzz::SceneRuntime());
+  try {
+    const std::string file = "scenes/Fuzz.json";
+    builder.BuildSceneFromJson(
+        tov::SceneBuilder::ParseJsonText(std::string(reinterpret_cast<const char*>(data), size), file), file);
+  } catch (const tov::SceneFileError&) {
+  }
+  return 0;
+}
