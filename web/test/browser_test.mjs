@@ -2,7 +2,7 @@
 // phone-sized touch screen: boot, WebGL 2, the start overlay and sound, the motion sensor
 // (granted, refused, absent, the wrong way round) and the on-screen buttons, the wake
 // lock, a hidden tab, offline play, the pages behind the links, the language, pacing, and
-// a whole game. A case that needs what the game does not have yet ends as pending.
+// a whole game.
 //   node web/test/browser_test.mjs [dir]     (default: build/web/dist; build it first)
 //   BROWSER_TEST_ONLY=text runs the cases whose names hold it; BROWSER_TEST_JOBS=n at once.
 // Every case also fails on a page error or a console error.
@@ -24,7 +24,7 @@ const chromiumArgs = [
 ];
 
 const G = 9.80665;  // m/s² in one g
-const clearColour = [251, 228, 233];  // the title camera's pastel background, in bytes
+const startButtonColour = [255, 204, 92];  // the title's start button, in bytes
 
 const userAgents = {
   linuxChrome: 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
@@ -181,12 +181,6 @@ async function startPlaying(game) {
   await game.page.waitForSelector('#overlay', { state: 'hidden', timeout: 10000 });
 }
 
-class Pending extends Error {}
-// Ends a case as pending: what it needs is not in the game yet.
-function pending(reason) {
-  throw new Pending(reason);
-}
-
 function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
@@ -285,16 +279,20 @@ test('draws through a WebGL 2 context sized to the screen', async ({ browser, ur
     assert(canvas.width === canvas.css[0] * 2 && canvas.height === canvas.css[1] * 2,
            'drawing buffer is not CSS size × devicePixelRatio 2: ' + show(canvas));
     // Read back in the same refresh as the game's frame, before the buffer is handed to the
-    // compositor and cleared: the game's callback was queued first, so it has just run.
-    const pixel = await game.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+    // compositor and cleared: the game's callback was queued first, so it has just run. The
+    // point lies inside the start button, left of its label.
+    const start = (await game.dump()).buttons.find((b) => b.path.endsWith('/0_START'));
+    assert(start, 'the start button is not on screen');
+    const at = [start.rect[0] + start.rect[2] * 0.08, start.rect[1] + start.rect[3] / 2];
+    const pixel = await game.page.evaluate((at) => new Promise((resolve) => requestAnimationFrame(() => {
       const c = document.getElementById('canvas');
       const copy = document.createElement('canvas');
       copy.width = copy.height = 1;
       const g = copy.getContext('2d');
-      g.drawImage(c, c.width / 2, c.height / 2, 1, 1, 0, 0, 1, 1);
+      g.drawImage(c, at[0], at[1], 1, 1, 0, 0, 1, 1);
       resolve(Array.from(g.getImageData(0, 0, 1, 1).data));
-    })));
-    assert(nearVector(pixel.slice(0, 3), clearColour, 1), 'cleared to ' + show(pixel) + ', not ' + show(clearColour));
+    })), at);
+    assert(nearVector(pixel.slice(0, 3), startButtonColour, 2), 'the start button drew ' + show(pixel) + ', not ' + show(startButtonColour));
 
     // Turning the phone: the drawing buffer follows the new size.
     await game.page.setViewportSize({ width: 844, height: 390 });
@@ -404,7 +402,7 @@ test('the start overlay: shown at once, its tap unlocks the sound and starts the
     // The music's own clock moves only once sound runs.
     const dump = await game.dump();
     const title = dump.objects.find((o) => o.components.some((c) => c.type === 'TitleButtonManager'));
-    if (!title) pending('the Title scene has no TitleButtonManager yet, so nothing starts tovenrabgm');
+    assert(title, 'the title has no TitleButtonManager');
     const music = () => game.dump().then((d) => d.objects.flatMap((o) => o.components)
       .find((c) => c.type === 'AudioSource' && c.fields.clip === 'tovenrabgm'));
     const first = await music();
@@ -695,9 +693,9 @@ test('a whole game to game over, and the links open the expected addresses', asy
     await startPlaying(game);
     const dump = await game.dump();
     const titleButtons = dump.objects.find((o) => o.components.some((c) => c.type === 'TitleButtonManager'));
-    if (!titleButtons) pending('the Title scene has no TitleButtonManager with its four buttons yet');
+    assert(titleButtons, 'the title has no TitleButtonManager with its four buttons');
     const rect = screenRectOf(dump, titleButtons.path + '/0_START');
-    if (!rect) pending('the dump gives no screen rectangle for UI objects yet (see screenRectOf)');
+    assert(rect, 'the start button is not on screen');
 
     // The links first, from the title.
     for (const [button, expected] of [['1_RULE', /\/blogs\/rules\/tovenra-en$/], ['2_PRINT', /\/open\?id=[\w-]+$/], ['3_PRIVACY_PROICY', /\/pages\/privacy-policy$/]]) {
@@ -720,20 +718,20 @@ test('a whole game to game over, and the links open the expected addresses', asy
       if (state === 'GameEnd') break;
       const active = (ref) => d.objects.find((o) => o.path === ref)?.active;
       if (state === 'Shake') {
-        await game.hold(hardShake, 20);
-        await game.hold(flat, 15);
-      } else if (state === 'Check' && active(round.fields.btnCheck)) {
-        await tapObject(game, round.fields.btnCheck);
-      } else if (active(round.fields.btnSuccess) && active(round.fields.btnFailure)) {
+        // Lie still until the check button comes, then check.
+        if (active(round.fields.btnCheck)) await tapObject(game, round.fields.btnCheck);
+        else await game.hold(flat, 20);
+      } else if (state === 'Check' && active(round.fields.btnSuccess) && active(round.fields.btnFailure)) {
         // One failed guess on the way, then every guess right.
         await tapObject(game, failedOnce ? round.fields.btnSuccess : round.fields.btnFailure);
         failedOnce = true;
       } else if (state === 'Failure') {
         await game.hold(hardShake, 20);
         await game.hold(flat, 160);  // the round fades back after 2.5 s
-      } else if (state === 'Success' || state === 'FaceDown') {
-        await game.hold([{ x: 0, y: 0, z: -G }], 40);
-        await game.hold(flat, 40);
+      } else if (state === 'Success') {
+        await game.hold([{ x: 0, y: 0, z: -G }], 40);  // turned face down
+      } else if (state === 'FaceDown') {
+        await game.hold(flat, 40);  // and face up again
       } else {
         await game.frames(5);
       }
@@ -748,11 +746,11 @@ test('a whole game to game over, and the links open the expected addresses', asy
   }
 });
 
-// Where a UI object lies on the screen, in the canvas's drawing-buffer pixels [x, y, width,
-// height] from the top left; null while the dump does not tell.
+// Where a button lies on the screen, in the canvas's drawing-buffer pixels [x, y, width,
+// height] from the top left (the dump lists the buttons of the last layout); null when it
+// is not on screen.
 function screenRectOf(dump, path) {
-  const object = dump.objects.find((o) => o.path === path);
-  const rect = object?.screenRect ?? object?.components.find((c) => c.fields?.screenRect)?.fields.screenRect;
+  const rect = dump.buttons?.find((b) => b.path === path)?.rect;
   return Array.isArray(rect) && rect.length === 4 ? rect : null;
 }
 
@@ -783,7 +781,7 @@ async function runCase(c) {
     await c.run({ browser, url });
     return { ok: true, ms: Date.now() - started };
   } catch (e) {
-    return { ok: false, pending: e instanceof Pending, ms: Date.now() - started, error: String(e?.message ?? e) };
+    return { ok: false, ms: Date.now() - started, error: String(e?.message ?? e) };
   }
 }
 const settle = [];
@@ -799,15 +797,11 @@ const worker = async () => {
 const workers = Array.from({ length: jobs }, worker);
 let passed = 0;
 let failed = 0;
-let waiting = 0;
 for (const [i, c] of cases.entries()) {
   const outcome = await outcomes[i];
   if (outcome.ok) {
     passed++;
     console.log(`ok   ${c.name} (${outcome.ms} ms)`);
-  } else if (outcome.pending) {
-    waiting++;
-    console.log(`PEND ${c.name} (${outcome.ms} ms)\n     ${outcome.error}`);
   } else {
     failed++;
     console.log(`FAIL ${c.name} (${outcome.ms} ms)\n     ${outcome.error.replace(/\n/g, '\n     ')}`);
@@ -816,5 +810,5 @@ for (const [i, c] of cases.entries()) {
 await Promise.all(workers);
 await browser.close();
 server.close();
-console.log(`browser: ${passed} passed, ${failed} failed, ${waiting} pending`);
+console.log(`browser: ${passed} passed, ${failed} failed`);
 process.exitCode = failed ? 1 : 0;
