@@ -9,6 +9,7 @@
 
 #include "engine/render/gl_program.h"
 #include "engine/render/graphics_device.h"
+#include "engine/render/quad_indices.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
@@ -38,8 +39,6 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
-
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 
@@ -86,7 +85,7 @@ void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::
   const glm::vec3 origin(localToWorld[3]);
   const glm::vec3 right(localToWorld[0]);
   const glm::vec3 up(localToWorld[1]);
-  const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  const std::uint8_t rgba[4] = {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
   auto corner = [&](float x, float y, float u, float v) {
     vertices_.push_back({origin + right * x + up * y, {u, v}, {rgba[0], rgba[1], rgba[2], rgba[3]}});
   };
@@ -107,27 +106,11 @@ void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::
 
 void SpriteBatch::Upload() {
   if (vertices_.empty()) return;
-  ReserveIndices(SpriteCount());
+  ReserveQuadIndices(vertexArray_, indexBuffer_, indexCapacity_, SpriteCount());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   // A new store each frame: the driver can hand out fresh memory while the last frame draws.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
-}
-
-void SpriteBatch::ReserveIndices(std::size_t sprites) {
-  if (sprites <= indexCapacity_) return;
-  indexCapacity_ = std::max(sprites, indexCapacity_ * 2);
-  std::vector<std::uint32_t> indices(indexCapacity_ * 6);
-  for (std::size_t i = 0; i < indexCapacity_; ++i) {
-    const auto v = static_cast<std::uint32_t>(i * 4);
-    const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-    std::copy(quad, quad + 6, &indices[i * 6]);
-  }
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
 }
 
 int SpriteBatch::Draw(const glm::mat4& viewProjection) const {

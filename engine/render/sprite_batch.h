@@ -50,7 +50,6 @@ class SpriteBatch {
     std::uint32_t firstSprite;
     std::uint32_t sprites;
   };
-  void ReserveIndices(std::size_t sprites);
 
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;

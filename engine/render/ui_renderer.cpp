@@ -8,6 +8,7 @@
 
 #include "engine/render/gl_program.h"
 #include "engine/render/graphics_device.h"
+#include "engine/render/quad_indices.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
@@ -83,8 +84,6 @@ void main() {
 }
 )";
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 }  // namespace
 
 UiRenderer::UiRenderer() : device_(GraphicsDevice::CurrentId()) {
@@ -155,31 +154,15 @@ void UiRenderer::UploadAtlas(Font& font) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void UiRenderer::ReserveIndices(std::size_t quads) {
-  if (quads <= indexCapacity_) return;
-  indexCapacity_ = std::max(quads, std::max<std::size_t>(indexCapacity_ * 2, 256));
-  std::vector<std::uint32_t> indices(indexCapacity_ * 6);
-  for (std::size_t i = 0; i < indexCapacity_; ++i) {
-    const auto v = static_cast<std::uint32_t>(i * 4);
-    const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-    std::copy(quad, quad + 6, &indices[i * 6]);
-  }
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
-}
-
 int UiRenderer::Draw(const std::vector<UiQuad>& quads, Font* font, RenderTexture& target) {
   if (quads.empty()) return 0;
   vertices_.clear();
   runs_.clear();
   for (const UiQuad& quad : quads) {
-    const std::uint8_t color[4] = {ToByte(quad.color.r), ToByte(quad.color.g), ToByte(quad.color.b),
-                                   ToByte(quad.color.a)};
-    const std::uint8_t outline[4] = {ToByte(quad.outlineColor.r), ToByte(quad.outlineColor.g),
-                                     ToByte(quad.outlineColor.b), ToByte(quad.outlineColor.a)};
+    const std::uint8_t color[4] = {ColorByte(quad.color.r), ColorByte(quad.color.g), ColorByte(quad.color.b),
+                                   ColorByte(quad.color.a)};
+    const std::uint8_t outline[4] = {ColorByte(quad.outlineColor.r), ColorByte(quad.outlineColor.g),
+                                     ColorByte(quad.outlineColor.b), ColorByte(quad.outlineColor.a)};
     const glm::vec2 extent = (quad.max - quad.min) * 0.5f;
     const float kind = static_cast<float>(static_cast<int>(quad.kind));
     const float shape = quad.kind == UiQuad::Kind::Glyph ? quad.fieldScale : quad.radius;
@@ -211,7 +194,7 @@ int UiRenderer::Draw(const std::vector<UiQuad>& quads, Font* font, RenderTexture
     }
   }
 
-  ReserveIndices(vertices_.size() / 4);
+  ReserveQuadIndices(vertexArray_, indexBuffer_, indexCapacity_, vertices_.size() / 4);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);

@@ -47,7 +47,6 @@ class UiRenderer {
     std::uint32_t count;
   };
   void UploadAtlas(Font& font);
-  void ReserveIndices(std::size_t quads);
 
   std::uint64_t device_;
   unsigned program_ = 0;
