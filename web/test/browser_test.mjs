@@ -195,10 +195,14 @@ const cases = [];
 // `alone`: runs before the others start, as it measures the display refresh they would slow.
 const test = (name, run, { alone = false } = {}) => cases.push({ name, run, alone });
 
+// Software WebGL draws the title's wall of portraits slowly; cases that measure the
+// runtime's timing (pacing, the motion window) run on a small screen of a light scene.
+const lightScreen = { path: '/index.html?scene=MainGame', viewport: { width: 180, height: 320 } };
+
 // Headless Chromium refreshes at about 60 Hz, so the game's idle rate (30 after twenty
 // seconds lying still since the last shake) shows the pacer skipping every other refresh.
 test('frames are paced to the target rate, which the game changes while running', async ({ browser, url }) => {
-  const game = await openGame(browser, url);
+  const game = await openGame(browser, url, lightScreen);
   try {
     await game.page.evaluate(() => {
       window.refreshes = 0;
@@ -317,7 +321,7 @@ test('the motion sensor reaches AccelerationState and is judged right', async ({
   ];
   for (const phone of phones) {
     // No sign kept from an earlier check: the platform's own guess for the browser.
-    const game = await openGame(browser, url, { ...phone, faceUpSign: null });
+    const game = await openGame(browser, url, { ...phone, ...lightScreen, faceUpSign: null });
     try {
       await game.hold([{ x: 0, y: 0, z: phone.faceUpZ }]);
       let m = await game.motion();
@@ -346,7 +350,7 @@ test('the motion sensor reaches AccelerationState and is judged right', async ({
 
   // A shake, then lying still again: the window's average rises above the shake threshold,
   // and the time without a shake starts from 0 once the shake has left the window.
-  const game = await openGame(browser, url);
+  const game = await openGame(browser, url, lightScreen);
   try {
     const flat = { x: 0, y: 0, z: G };
     await game.hold([flat]);
@@ -688,7 +692,8 @@ test('the pages behind the game links, on the bundle own origin', async ({ brows
 // (as deploying it does), each one is a page of the bundle; here the test reads them from
 // what the game opened when its buttons were tapped.
 test('a whole game to game over, and the links open the expected addresses', async ({ browser, url }) => {
-  const game = await openGame(browser, url);
+  // Some two thousand frames: on the small screen software WebGL draws them quickly.
+  const game = await openGame(browser, url, { viewport: lightScreen.viewport });
   try {
     await startPlaying(game);
     const dump = await game.dump();
