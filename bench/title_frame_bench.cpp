@@ -31,7 +31,9 @@ void BM_TitleFrame(benchmark::State& state) {
   tov::Runtime runtime(platform, TOVENRA_ASSET_DIR);
   tov::RegisterGame(runtime);
   runtime.Boot("Title");
-  for (int i = 0; i < 30; ++i) runtime.RunFrame();
+  // Long enough for the blinks under way to reach their steady number (the routine pool
+  // grows to it, then recycles).
+  for (int i = 0; i < 240; ++i) runtime.RunFrame();
   tov::Graphics::Finish();
   const bool wait = state.range(0) != 0;
 
