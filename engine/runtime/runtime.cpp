@@ -258,7 +258,7 @@ bool Runtime::RunFrame() {
   routines_->Tick();
   Audio().Update(clock_.DeltaTime());
   ui_->Layout(platform_.ScreenSize());
-  if (renderer_) renderer_->RenderFrame(*this);
+  if (renderer_ && drawing_) renderer_->RenderFrame(*this);
   RunGuiPass();
   platform_.Present();
   DestroyMarked();

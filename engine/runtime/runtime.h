@@ -8,7 +8,8 @@
 //   3. Update every enabled component of an active object: persistent objects first, then
 //      the scene, depth first in file order, components in their object's order
 //   4. deliver event streams (value-change checks, timers, intervals); resume step routines
-//   5. lay out the screen-space UI; render (cameras, image pass, the UI, GUI pass) and present
+//   5. lay out the screen-space UI; render (cameras, image pass, the UI; unless drawing is
+//      off), run the GUI pass and present
 //   6. destroy what was marked for destruction; carry out a pending scene load
 // Waiting for the next frame is the frame loop's (engine/platform/frame_loop.h).
 // A hook that throws is logged with its object and component, and the frame goes on.
@@ -61,6 +62,9 @@ class Runtime {
   RenderAssets& GetRenderAssets() { return *renderAssets_; }
   // The renderer, or nullptr when the platform has no graphics.
   Renderer* GetRenderer() const { return renderer_.get(); }
+  // Off: frames skip the render step (layout and the GUI pass still run), so a long headless
+  // run can draw one frame in many. On from the start.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
   // The screen-space UI: layout, pointer clicks, what to draw (engine/ui/ui_system.h).
   UiSystem& Ui() { return *ui_; }
   // The immediate-mode GUI of the GUI pass: the platform's when it draws, else a NullGui.
@@ -186,6 +190,7 @@ class Runtime {
   std::string sceneName_;
   std::function<void()> startupCall_;
   std::function<void()> endOfFrameCall_;
+  bool drawing_ = true;
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
   std::unique_ptr<RenderAssets> renderAssets_;
   std::unique_ptr<UiSystem> ui_;

@@ -263,13 +263,34 @@ TEST_F(RendererTest, AnEffectThatThrowsIsLoggedAndTheFrameGoesOnWithoutIt) {
   EXPECT_EQ(Stats().temporariesInUse, 0u) << "what the throwing effect took is given back";
 }
 
+TEST_F(RendererTest, WithDrawingOffAFrameRendersNothingAndTheScreenKeepsTheLastDrawnFrame) {
+  Camera& camera = AddCamera(cRed);
+  auto& effect = camera.GetGameObject().AddComponent<ShaderEffect>();
+  effect.shaderName = "Test/Invert";
+  RunFrames(1);
+  camera.backgroundColor = cGreen;
+  runtime->SetDrawing(false);
+  effect.seen = {-1, -1, -1, -1};
+  RunFrames(2);
+  EXPECT_EQ(effect.seen, (Rgba{-1, -1, -1, -1})) << "the image pass did not run";
+  EXPECT_TRUE(Near(ScreenCentre(), Rgba{0, 255, 255, 255})) << "the inverted red of the last drawn frame";
+  runtime->SetDrawing(true);
+  RunFrames(1);
+  EXPECT_TRUE(Near(effect.seen, ToRgba(cGreen)));
+}
+
 TEST_F(RendererTest, TheDumpCarriesTheLastFramesRenderStats) {
   AddCamera(cBackground);
   AddSprite("cells/cell0", {0, 0, 0});
   AddSprite("cells/cell1", {1, 0, 0});
   RunFrames(1);
-  EXPECT_EQ(DumpRuntime(*runtime)["renderStats"],
-            (nlohmann::json{{"drawCalls", 1}, {"sprites", 2}, {"blits", 1}, {"meshes", 0}, {"temporariesInUse", 0}, {"uiDrawCalls", 0}, {"uiQuads", 0}}));
+  EXPECT_EQ(DumpRuntime(*runtime)["renderStats"], (nlohmann::json{{"drawCalls", 1},
+                                                                  {"sprites", 2},
+                                                                  {"blits", 1},
+                                                                  {"meshes", 0},
+                                                                  {"temporariesInUse", 0},
+                                                                  {"uiDrawCalls", 0},
+                                                                  {"uiQuads", 0}}));
 }
 
 }  // namespace
