@@ -10,44 +10,18 @@
 
 #include <string>
 
-#include "bench/alloc_counter.h"
+#include "bench/game_frames.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
-#include "engine/render/graphics.h"
-#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "src/game.h"
 
 namespace {
 
 void BM_TitleFrame(benchmark::State& state) {
-  tov::Log::SetCapture(true);
-  tov::HeadlessPlatform platform;
-  platform.SetScreenSize({1080, 1920});
-  if (!platform.EnableGraphics()) {
-    state.SkipWithError("no GL context through EGL");
-    return;
-  }
-  tov::Runtime runtime(platform, TOVENRA_ASSET_DIR);
-  tov::RegisterGame(runtime);
-  runtime.Boot("Title");
   // Long enough for the blinks under way to reach their steady number (the routine pool
   // grows to it, then recycles).
-  for (int i = 0; i < 240; ++i) runtime.RunFrame();
-  tov::Graphics::Finish();
-  const bool wait = state.range(0) != 0;
-
-  tovbench::AllocationMeter allocations;
-  for (auto _ : state) {
-    runtime.RunFrame();
-    if (wait) tov::Graphics::Finish();
-  }
-  allocations.Report(state);
-  tov::Graphics::Finish();
-  const tov::RenderStats& stats = runtime.GetRenderer()->LastFrameStats();
-  state.counters["sprites"] = benchmark::Counter(stats.sprites);
-  state.counters["drawCalls"] = benchmark::Counter(stats.drawCalls);
-  state.counters["uiDrawCalls"] = benchmark::Counter(stats.uiDrawCalls);
+  tovbench::MeasureGameFrames(state, "Title", 240, tov::SystemLanguage::English);
 }
 
 BENCHMARK(BM_TitleFrame)->ArgName("gpu")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
