@@ -194,10 +194,11 @@ TEST_F(PortraitTest, MarkUpWithoutSetGhostStartsNothing) {
   GameObject& girl = runtime->Instantiate("Girl");
   GirlManager& manager = *girl.GetComponent<GirlManager>();
   RunFrames(1);
-  manager.SetEnabled(false);  // no blinks either
+  manager.SetEnabled(false);  // no more blinks either
+  const std::size_t blinks = Routines();  // a blink may have begun in the first frame
   manager.MarkUp();
   EXPECT_FALSE(manager.isGhost);
-  EXPECT_EQ(Routines(), 0u);
+  EXPECT_EQ(Routines(), blinks);
   for (int frame = 0; frame < 120; ++frame) {
     RunFrames(1);
     ASSERT_TRUE(girl.Child(0).ActiveSelf());
