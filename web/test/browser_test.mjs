@@ -36,11 +36,44 @@ const userAgents = {
 
 // ------------------------------------------------------------ the page
 
-// Stands in for the phone around the page, before any of its scripts run: Safari's motion
-// permission prompt (`permission`: 'granted' or 'denied'; none where the browser has no
-// prompt), a sensor that sends a reading (or each of a list in turn) once per display
-// refresh, a Screen Wake Lock that counts its requests, and a tab that can be hidden.
+// Stands in for the phone around the page, before any of its scripts run: the display
+// refresh (which a tab hides, and which a case may give an ideal display's timestamps),
+// Safari's motion permission prompt (`permission`: 'granted' or 'denied'; none where the
+// browser has no prompt), a sensor that sends a reading (or each of a list in turn), a
+// Screen Wake Lock that counts its requests, and sound that waits for the first tap.
 function phoneInitScript({ maxTouchPoints, permission, faceUpSign, wakeLock, audioBlocked }) {
+  // A hidden tab gets no display refreshes; they resume after the page has been told it is
+  // visible again, as in browsers. `setVirtualDisplay(hz)` hands every callback the
+  // timestamps of an ideal display of that rate, one period further at each real refresh,
+  // so a slow machine's refresh rate does not decide what the frame pacer is shown.
+  let hidden = false;
+  let held = [];
+  let virtual = null;  // { periodMs, nowMs, lastRealMs }
+  const nativeFrame = window.requestAnimationFrame.bind(window);
+  const stamp = (realMs) => {
+    if (!virtual) return realMs;
+    if (realMs !== virtual.lastRealMs) {
+      virtual.lastRealMs = realMs;
+      virtual.nowMs += virtual.periodMs;
+    }
+    return virtual.nowMs;
+  };
+  window.requestAnimationFrame = (callback) => nativeFrame((now) => (hidden ? held.push(callback) : callback(stamp(now))));
+  window.setVirtualDisplay = (hz) => {
+    virtual = hz ? { periodMs: 1000 / hz, nowMs: virtual?.nowMs ?? performance.now(), lastRealMs: null } : null;
+  };
+  Object.defineProperty(Document.prototype, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible') });
+  Object.defineProperty(Document.prototype, 'hidden', { get: () => hidden });
+  window.setTabHidden = (value) => {
+    hidden = value;
+    document.dispatchEvent(new Event('visibilitychange'));
+    if (!hidden) {
+      const resumed = held;
+      held = [];
+      for (const callback of resumed) nativeFrame((now) => callback(stamp(now)));
+    }
+  };
+
   if (maxTouchPoints !== undefined) {
     Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => maxTouchPoints });
   }
@@ -55,17 +88,31 @@ function phoneInitScript({ maxTouchPoints, permission, faceUpSign, wakeLock, aud
   if ((faceUpSign === 1 || faceUpSign === -1) && localStorage.getItem('tovenra.faceUpSign') === null) {
     localStorage.setItem('tovenra.faceUpSign', String(faceUpSign));
   }
-  window.sensor = { readings: null, sent: 0 };
-  const send = () => {
+
+  // A phone's sensor reports at about 60 Hz whatever the page is doing, and a busy page gets
+  // the events in a bunch before a display refresh. So each refresh sends as many readings
+  // as fell due since the last one, all the next reading of the list: the game sees the
+  // list in turn, a reading a frame, and the page's sign check as many readings as on a
+  // phone however slowly this machine refreshes. `sent` counts readings, `refreshes` turns.
+  const cSensorPeriodMs = 1000 / 60;
+  window.sensor = { readings: null, sent: 0, refreshes: 0, lastMs: null };
+  const send = (now) => {
     const s = window.sensor;
+    const due = s.lastMs === null ? 1 : Math.min(30, Math.max(1, Math.round((now - s.lastMs) / cSensorPeriodMs)));
+    s.lastMs = now;
     if (s.readings) {
-      const a = s.readings[s.sent % s.readings.length];
-      window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: a, interval: 16 }));
-      s.sent++;
+      const a = s.readings[s.refreshes % s.readings.length];
+      for (let i = 0; i < due; i++) {
+        window.dispatchEvent(new DeviceMotionEvent('devicemotion', { accelerationIncludingGravity: a, interval: 16 }));
+        s.sent++;
+      }
+      s.refreshes++;
     }
-    requestAnimationFrame(send);
+    // Real time, not the virtual display's: the sensor does not follow the display.
+    nativeFrame((next) => (hidden ? held.push(send) : send(next)));
   };
-  requestAnimationFrame(send);
+  nativeFrame(send);
+
   if (wakeLock) {
     window.wakeLocks = { requests: 0, held: 0 };
     const sentinels = [];
@@ -93,48 +140,105 @@ function phoneInitScript({ maxTouchPoints, permission, faceUpSign, wakeLock, aud
       if (document.visibilityState === 'hidden') for (const s of sentinels) s.release();
     }, true);
   }
-  // A hidden tab gets no display refreshes; they resume after the page has been told it is
-  // visible again, as in browsers.
-  // Headless Chromium plays sound without a gesture; phones wait for the first tap. A context
-  // starts suspended until the page has had one, and resumes only inside one, and never
-  // while `window.audioBlocked` (a phone that refuses sound to the page).
+
+  // Headless Chromium plays sound without a gesture; phones wait for the first tap. Here a
+  // context made before it is suspended until the page resumes it inside a tap, and never while
+  // `window.audioBlocked` (a phone that refuses sound to the page). Headless Chromium may
+  // still start a new context by itself a moment later; the stand-in suspends it again
+  // and, until sound is allowed, reports it suspended, so the page never sees a state a
+  // phone would not show it. `audioEvents` records, in order, the taps and the states the
+  // page saw. The taps are counted here: Chromium may report a fresh page of a browser
+  // that other pages have been tapped in as already activated.
   window.audioBlocked = Boolean(audioBlocked);
+  window.audioEvents = [];
+  let tapped = false;
+  for (const event of ['touchend', 'click', 'keydown']) {
+    document.addEventListener(event, (e) => {
+      if (!e.isTrusted) return;
+      tapped = true;
+      window.audioEvents.push('tap');
+    }, true);
+  }
   for (const name of ['AudioContext', 'webkitAudioContext']) {
     const Native = window[name];
     if (typeof Native !== 'function') continue;
+    const nativeState = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, 'state').get;
     window[name] = class extends Native {
       constructor(...args) {
         super(...args);
-        if (!navigator.userActivation.hasBeenActive) super.suspend();
+        // As on phones, a context made after the first tap may play at once.
+        this.allowed = tapped && !window.audioBlocked;
+        if (!this.allowed) Native.prototype.suspend.call(this);
+        this.addEventListener('statechange', () => {
+          if (!this.allowed && nativeState.call(this) === 'running') Native.prototype.suspend.call(this);
+        }, true);
+        this.addEventListener('statechange', () => window.audioEvents.push(this.state));
+      }
+      get state() {
+        const state = nativeState.call(this);
+        return this.allowed || state === 'closed' ? state : 'suspended';
       }
       resume() {
-        return navigator.userActivation.isActive && !window.audioBlocked ? super.resume() : Promise.resolve();
+        if (!tapped || !navigator.userActivation.isActive || window.audioBlocked) return Promise.resolve();
+        this.allowed = true;
+        return super.resume();
       }
     };
   }
-
-  let hidden = false;
-  let held = [];
-  const nativeFrame = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => nativeFrame((now) => (hidden ? held.push(callback) : callback(now)));
-  Object.defineProperty(Document.prototype, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible') });
-  Object.defineProperty(Document.prototype, 'hidden', { get: () => hidden });
-  window.setTabHidden = (value) => {
-    hidden = value;
-    document.dispatchEvent(new Event('visibilitychange'));
-    if (!hidden) {
-      const resumed = held;
-      held = [];
-      for (const callback of resumed) nativeFrame(callback);
-    }
-  };
 }
+
+// Waits are generous: a busy two-core machine drawing in software takes seconds where a
+// phone takes milliseconds. No case judges by how long something took; a wait that gives
+// up says what it waited for and what the page showed at the time.
+const cWaitMs = 120000;
+
+// What the page shows, in a line, for a case that has given up waiting.
+async function pageState(page) {
+  try {
+    return show(await page.evaluate(() => {
+      const shown = (id) => { const e = document.getElementById(id); return e && !e.hidden ? e.textContent : null; };
+      const out = {
+        overlay: document.getElementById('overlay')?.hidden ? null : [shown('overlay-text'), shown('overlay-action'), shown('overlay-skip')],
+        soundBanner: shown('sound-banner'),
+        status: shown('status') || null,
+        audio: window.TovenraPage?.audio?.contexts.map((c) => c.state),
+        sensor: window.sensor && { sent: window.sensor.sent, reading: window.sensor.readings?.[0] ?? null },
+      };
+      const dump = window.tovenra?.dump();
+      if (dump) {
+        const round = dump.objects.flatMap((o) => o.components).find((c) => c.type === 'MainGameManager');
+        Object.assign(out, { scene: dump.scene, frame: dump.frame, time: dump.time, targetFrameRate: dump.targetFrameRate, round: round?.fields.state });
+        const m = window.tovenra.motion();
+        if (m) out.motion = { average: m.average, isStaidly: m.isStaidly, isFaceUp: m.isFaceUp, staidlyTime: m.staidlyTime };
+      } else {
+        out.game = 'not started';
+      }
+      return out;
+    }));
+  } catch (e) {
+    return '(the page could not be read: ' + e.message + ')';
+  }
+}
+
+// Playwright's own wait, turned into an error that says what was awaited and what showed.
+async function waitOrSay(page, what, wait) {
+  try {
+    return await wait();
+  } catch (e) {
+    if (e?.name !== 'TimeoutError') throw e;
+    throw new Error(`gave up after ${cWaitMs / 1000} s waiting for ${what}; the page showed ${await pageState(page)}`);
+  }
+}
+
+// A phone's screen at half size: software WebGL draws a quarter of the pixels and keeps up.
+// The cases about the screen's size say theirs.
+const smallPhone = { width: 195, height: 422 };
 
 async function openGame(browser, url, {
   userAgent = userAgents.android, locale = 'en-US', maxTouchPoints, permission, faceUpSign = 1, wakeLock = false, audioBlocked = false,
-  viewport = { width: 390, height: 844 }, context: shared, path = '/index.html',
+  viewport = smallPhone, context: shared, path = '/index.html',
 } = {}) {
-  const context = shared ?? await browser.newContext({ userAgent, locale, viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const context = shared ?? await newPhoneContext(browser, { userAgent, locale, viewport });
   await context.addInitScript(phoneInitScript, { maxTouchPoints, permission, faceUpSign, wakeLock, audioBlocked });
 
   const page = await context.newPage();
@@ -145,17 +249,22 @@ async function openGame(browser, url, {
     if (/streaming compile failed|falling back to ArrayBuffer/i.test(m.text())) problems.push('wasm MIME type: ' + m.text());
   });
   await page.goto(url + path);
-  await page.waitForFunction(() => window.tovenra && window.tovenra.dump() !== null, null, { timeout: 30000 });
 
   const game = {
     page,
     context,
     dump: () => page.evaluate(() => window.tovenra.dump()),
     motion: () => page.evaluate(() => window.tovenra.motion()),
+    // Resolves with the predicate's value once it is truthy in the page; `polling: 'raf'`
+    // (the default) tests it at every display refresh, after that refresh's game frame.
+    waitFor: (what, predicate, arg, options = {}) =>
+      waitOrSay(page, what, async () => (await page.waitForFunction(predicate, arg, { timeout: cWaitMs, ...options })).jsonValue()),
+    waitForSelector: (what, selector, options = {}) =>
+      waitOrSay(page, what, () => page.waitForSelector(selector, { timeout: cWaitMs, ...options })),
     // Resolves once `frames` more game frames have run.
     frames: async (frames) => {
       const from = (await game.dump()).frame;
-      await page.waitForFunction((until) => window.tovenra.dump().frame >= until, from + frames, { timeout: 30000 });
+      await game.waitFor(`${frames} game frames after frame ${from}`, (until) => window.tovenra.dump().frame >= until, from + frames);
     },
     // Holds the phone so (m/s², as the browser reports it) for `frames` game frames.
     hold: async (readings, frames = 15) => {
@@ -170,15 +279,23 @@ async function openGame(browser, url, {
     checkNoProblems: () => assert(problems.length === 0, problems.join('\n')),
     close: () => (shared ? page.close() : context.close()),
   };
+  await game.waitFor('the game to start', () => window.tovenra && window.tovenra.dump() !== null);
   return game;
+}
+
+// A phone's browser: touch, a pixel ratio of 2, and the case's patience for every action.
+async function newPhoneContext(browser, { userAgent = userAgents.android, locale = 'en-US', viewport = smallPhone } = {}) {
+  const context = await browser.newContext({ userAgent, locale, viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  context.setDefaultTimeout(cWaitMs);
+  return context;
 }
 
 // Plays: the overlay's tap, with the phone lying face up so that the sensor is found.
 async function startPlaying(game) {
   await game.sense([{ x: 0, y: 0, z: G }]);
-  await game.page.waitForSelector('#overlay-action:not([hidden])');
+  await game.waitForSelector('the start button', '#overlay-action:not([hidden])');
   await game.tapStart();
-  await game.page.waitForSelector('#overlay', { state: 'hidden', timeout: 10000 });
+  await game.waitForSelector('the start overlay to go', '#overlay', { state: 'hidden' });
 }
 
 function assert(condition, message) {
@@ -199,44 +316,74 @@ const test = (name, run, { alone = false } = {}) => cases.push({ name, run, alon
 // runtime's timing (pacing, the motion window) run on a small screen of a light scene.
 const lightScreen = { path: '/index.html?scene=MainGame', viewport: { width: 180, height: 320 } };
 
-// Headless Chromium refreshes at about 60 Hz, so the game's idle rate (30 after twenty
-// seconds lying still since the last shake) shows the pacer skipping every other refresh.
-test('frames are paced to the target rate, which the game changes while running', async ({ browser, url }) => {
+// The pacer decides at each display refresh whether a game frame is due at the target
+// rate, which the game lowers to 30 after twenty seconds lying still. Shown an ideal
+// display's timestamps, whatever this machine's speed, it must run a frame at every
+// refresh, every other or every fourth: counted over refreshes, never over seconds. The
+// real display is measured too, against the rate it refreshes at here, and a display too
+// slow to show skipping is said to be so.
+test('frames are paced to the target rate, which the game changes while running', async ({ browser, url, note }) => {
   const game = await openGame(browser, url, lightScreen);
   try {
-    await game.page.evaluate(() => {
-      window.refreshes = 0;
-      const count = () => { window.refreshes++; requestAnimationFrame(count); };
-      requestAnimationFrame(count);
-    });
-    const sample = async (ms) => {
-      const read = () => game.page.evaluate(() => ({ frame: window.tovenra.dump().frame, refreshes: window.refreshes, at: performance.now() }));
-      const a = await read();
-      await game.page.waitForTimeout(ms);
-      const b = await read();
-      const seconds = (b.at - a.at) / 1000;
-      return { fps: (b.frame - a.frame) / seconds, refreshesPerSecond: (b.refreshes - a.refreshes) / seconds };
+    const page = game.page;
+    // Game frames run in the next `n` display refreshes, and the seconds those took.
+    const count = (n) => page.evaluate((n) => new Promise((resolve) => {
+      const from = window.tovenra.framesRun();
+      const at = performance.now();
+      let seen = 0;
+      const step = () => {
+        if (++seen < n) return requestAnimationFrame(step);
+        resolve({ refreshes: n, frames: window.tovenra.framesRun() - from, seconds: (performance.now() - at) / 1000 });
+      };
+      requestAnimationFrame(step);
+    }), n);
+    const onDisplay = async (hz, refreshes) => {
+      await page.evaluate((hz) => window.setVirtualDisplay(hz), hz);
+      await count(10);  // the pacer learns the display's period
+      return count(refreshes);
     };
-    const flat = { x: 0, y: 0, z: G };
-    await game.hold([flat]);
-    const active = await sample(2000);
-    assert(active.refreshesPerSecond > 20, 'the display refreshes too slowly to judge pacing: ' + show(active));
-    // A loaded machine may refresh below 60: then every refresh runs a frame.
-    assert(active.fps < 66 && active.fps > Math.min(60, active.refreshesPerSecond) * 0.9,
-           'at the 60 target: ' + show(active));
+    const expectShare = (seen, share, what) =>
+      assert(Math.abs(seen.frames - seen.refreshes * share) <= 1, `${what}: ${seen.frames} frames in ${seen.refreshes} refreshes, not ${seen.refreshes * share}`);
+    const target = async () => (await game.dump()).targetFrameRate;
+    const shake = [{ x: 3 * G, y: 0, z: G }, { x: -3 * G, y: 0, z: G }];
+    const flat = [{ x: 0, y: 0, z: G }];
 
-    await game.hold([{ x: 3 * G, y: 0, z: G }, { x: -3 * G, y: 0, z: G }]);
-    await game.page.evaluate((r) => { window.sensor.readings = r; }, [flat]);
-    await game.page.waitForFunction(() => window.tovenra.dump().targetFrameRate === 30, null, { timeout: 30000 });
-    const idle = await sample(2000);
-    // Below 30 refreshes a second every refresh runs a frame; above about 45 some are skipped.
-    const refreshes = idle.refreshesPerSecond;
-    assert(idle.fps < 33 && idle.fps > Math.min(30, refreshes) * 0.85 && (refreshes < 45 || idle.fps < refreshes * 0.7),
-           'at the 30 target: ' + show(idle));
+    // The real display: never more than a frame a refresh, nor faster than the target; the
+    // average on target where the display refreshes fast enough to show it.
+    const onRealDisplay = async (rate) => {
+      await page.evaluate(() => window.setVirtualDisplay(null));
+      await count(10);
+      const real = await count(60);
+      const seen = { ...real, refreshRate: real.refreshes / real.seconds, fps: real.frames / real.seconds };
+      assert(real.frames <= real.refreshes && seen.fps < rate * 1.1, `at the ${rate} target on this display: ${show(seen)}`);
+      if (seen.refreshRate >= rate * 1.5) {
+        assert(seen.fps > rate * 0.85, `at the ${rate} target on this display: ${show(seen)}`);
+      } else if (seen.refreshRate < rate * 0.9) {
+        note(`this display refreshes ${seen.refreshRate.toFixed(1)} times a second, too slowly to show the ${rate} target on it; ` +
+             `the ideal displays showed it (here ${seen.fps.toFixed(1)} frames a second)`);
+      }
+    };
+
+    await game.hold(flat);
+    assert((await target()) === 60, 'target at the start: ' + (await target()));
+    await onRealDisplay(60);
+    expectShare(await onDisplay(60, 60), 1, 'at the 60 target on a 60 Hz display');
+    expectShare(await onDisplay(120, 120), 1 / 2, 'at the 60 target on a 120 Hz display');
+
+    await page.evaluate(() => window.setVirtualDisplay(60));
+    await game.hold(shake);
+    await game.sense(flat);
+    await game.waitFor('the idle target of 30 after twenty seconds lying still', () => window.tovenra.dump().targetFrameRate === 30);
+    expectShare(await onDisplay(60, 60), 1 / 2, 'at the 30 target on a 60 Hz display');
+    expectShare(await onDisplay(120, 120), 1 / 4, 'at the 30 target on a 120 Hz display');
+
+    // The ideal displays ran behind this one's clock (headless Chromium refreshes at 60 Hz at
+    // most), so the pacer sees no step back in time.
+    await onRealDisplay(30);
 
     // A shake brings the full rate back at once.
-    await game.hold([{ x: 3 * G, y: 0, z: G }, { x: -3 * G, y: 0, z: G }], 5);
-    assert((await game.dump()).targetFrameRate === 60, 'target after a new shake: ' + (await game.dump()).targetFrameRate);
+    await game.hold(shake, 5);
+    assert((await target()) === 60, 'target after a new shake: ' + (await target()));
     game.checkNoProblems();
   } finally {
     await game.close();
@@ -269,7 +416,8 @@ test('boots into the title scene with the persistent Instance', async ({ browser
 });
 
 test('draws through a WebGL 2 context sized to the screen', async ({ browser, url }) => {
-  const game = await openGame(browser, url);
+  // A phone's full size, as this case is about sizes.
+  const game = await openGame(browser, url, { viewport: { width: 390, height: 844 } });
   try {
     await game.frames(3);
     const canvas = await game.page.evaluate(() => {
@@ -339,7 +487,7 @@ test('the motion sensor reaches AccelerationState and is judged right', async ({
         await game.page.tap('#canvas', { force: true });
         assert((await requests()) === 0, where(phone.name, 'permission') + 'asked on a tap beside the start button');
         await game.tapStart();
-        await game.page.waitForFunction(() => window.permissionRequests > 0);
+        await game.waitFor('the permission prompt after the start tap', () => window.permissionRequests > 0);
         assert((await requests()) === 1, where(phone.name, 'permission') + `asked ${await requests()} times by the start tap`);
       }
       game.checkNoProblems();
@@ -349,7 +497,8 @@ test('the motion sensor reaches AccelerationState and is judged right', async ({
   }
 
   // A shake, then lying still again: the window's average rises above the shake threshold,
-  // and the time without a shake starts from 0 once the shake has left the window.
+  // and the time without a shake starts from 0 once the shake has left the window. Judged
+  // frame by frame in the game's own time: the check runs after each refresh's game frame.
   const game = await openGame(browser, url, lightScreen);
   try {
     const flat = { x: 0, y: 0, z: G };
@@ -358,14 +507,27 @@ test('the motion sensor reaches AccelerationState and is judged right', async ({
     await game.hold([{ x: 3 * G, y: -G, z: G }, { x: -3 * G, y: G, z: G }]);
     let m = await game.motion();
     assert(m.average > 1.1 && !m.isStaidly, 'while shaken: ' + show(m));
-    await game.hold([flat], 12);  // the shake leaves the ten-frame window
-    m = await game.motion();
+    const stillFrom = await game.page.evaluate((flat) => {
+      window.sensor.readings = [flat];
+      return window.tovenra.dump().frame;
+    }, flat);
+    const cleared = await game.waitFor('the shake to leave the motion window', () => {
+      const m = window.tovenra.motion();
+      if (m.average > 1.1) return null;
+      const d = window.tovenra.dump();
+      return { m, frame: d.frame, time: d.time };
+    });
+    m = cleared.m;
     assert(m.isStaidly && m.isFaceUp, 'after the shake: ' + show(m));
-    const after = m.staidlyTime;
-    assert(after >= 0 && after < 0.5, 'staidlyTime right after the shake: ' + after);
+    // The ten-frame window holds the shake for ten frames of lying still; then the time
+    // without a shake is one frame old at most (a frame counts at most 0.25 s).
+    assert(cleared.frame - stillFrom >= 10, `the shake left the window after ${cleared.frame - stillFrom} frames lying still`);
+    assert(m.staidlyTime >= 0 && m.staidlyTime <= 0.25, 'staidlyTime as the shake leaves the window: ' + show(cleared));
     await game.frames(30);
-    const later = (await game.motion()).staidlyTime;
-    assert(later > after + 0.3, `staidlyTime does not count up: ${after} then ${later} 30 frames later`);
+    const later = await game.page.evaluate(() => ({ m: window.tovenra.motion(), time: window.tovenra.dump().time }));
+    const counted = later.m.staidlyTime - m.staidlyTime;
+    assert(near(counted, later.time - cleared.time, 1e-3),
+           `staidlyTime counted ${counted} s while the game's clock ran ${later.time - cleared.time} s`);
     game.checkNoProblems();
   } finally {
     await game.close();
@@ -390,7 +552,7 @@ test('the start overlay: shown at once, its tap unlocks the sound and starts the
   const game = await openGame(browser, url, { wakeLock: true });
   try {
     const page = game.page;
-    await page.waitForSelector('#overlay-action:not([hidden])');
+    await game.waitForSelector('the start button', '#overlay-action:not([hidden])');
     const label = await page.textContent('#overlay-action');
     assert(label === 'Tap to play', 'start button: ' + show(label));
     const audio = () => page.evaluate(() => window.TovenraPage.audio.contexts.map((c) => c.state));
@@ -399,7 +561,10 @@ test('the start overlay: shown at once, its tap unlocks the sound and starts the
     assert((await page.evaluate(() => window.wakeLocks.requests)) === 0, 'a wake lock before the tap');
 
     await startPlaying(game);
-    await page.waitForFunction(() => window.TovenraPage.audio.contexts.every((c) => c.state === 'running'), null, { timeout: 5000 });
+    await game.waitFor('the sound to run after the start tap', () => window.TovenraPage.audio.contexts.every((c) => c.state === 'running'));
+    // In order: the sound ran only after a tap.
+    const events = await page.evaluate(() => window.audioEvents);
+    assert(events.indexOf('tap') >= 0 && events.indexOf('tap') < events.indexOf('running'), 'the tap and the sound, in order: ' + show(events));
     assert(await page.evaluate(() => document.getElementById('sound-banner').hidden), 'the sound-off banner shows with sound running');
     assert((await page.evaluate(() => window.wakeLocks.held)) === 1, 'no screen wake lock held while playing');
 
@@ -426,12 +591,12 @@ test('sound blocked: the page says so, and the next tap turns it on', async ({ b
     const page = game.page;
     assert(!(await page.isVisible('#sound-banner')), 'the sound banner shows before the start tap');
     await startPlaying(game);
-    await page.waitForSelector('#sound-banner', { state: 'visible', timeout: 5000 });
+    await game.waitForSelector('the sound-off banner', '#sound-banner', { state: 'visible' });
     assert((await page.textContent('#sound-banner')) === 'Sound is off: tap here to turn it on', 'banner: ' + (await page.textContent('#sound-banner')));
     await game.frames(10);  // the game plays on meanwhile
     await page.evaluate(() => { window.audioBlocked = false; });
     await page.tap('#sound-banner');
-    await page.waitForSelector('#sound-banner', { state: 'hidden', timeout: 5000 });
+    await game.waitForSelector('the sound-off banner to go after its tap', '#sound-banner', { state: 'hidden' });
     assert(!(await page.evaluate(() => window.TovenraPage.audio.blocked())), 'sound still blocked after the tap');
     game.checkNoProblems();
   } finally {
@@ -443,7 +608,7 @@ test('the overlay fits a tiny screen, in both languages', async ({ browser, url 
   for (const [locale, label] of [['en-GB', 'Tap to play'], ['ja-JP', 'タップしてはじめる']]) {
     const game = await openGame(browser, url, { locale, viewport: { width: 240, height: 320 } });
     try {
-      await game.page.waitForSelector('#overlay-action:not([hidden])');
+      await game.waitForSelector('the start button', '#overlay-action:not([hidden])');
       const box = await game.page.locator('#overlay-action').boundingBox();
       assert(box && box.x >= 0 && box.x + box.width <= 240, `${locale}: the start button leaves the screen: ${show(box)}`);
       assert((await game.page.textContent('#overlay-action')) === label, `${locale}: ` + (await game.page.textContent('#overlay-action')));
@@ -465,13 +630,13 @@ test('motion refused or absent: a plain message, then the on-screen buttons move
     const game = await openGame(browser, url, c.options);
     try {
       const page = game.page;
-      await page.waitForSelector('#overlay-action:not([hidden])');
+      await game.waitForSelector('the start button', '#overlay-action:not([hidden])');
       await game.tapStart();
-      await page.waitForFunction(() => document.getElementById('overlay-action').textContent === 'Play with buttons', null, { timeout: 5000 });
+      await game.waitFor('the offer to play with buttons', () => document.getElementById('overlay-action').textContent === 'Play with buttons');
       const text = await game.overlayText();
       assert(c.says.test(text), `${c.name}: the message says ${show(text)}`);
       await game.tapStart();
-      await page.waitForSelector('#motion-buttons', { state: 'visible' });
+      await game.waitForSelector('the on-screen motion buttons', '#motion-buttons', { state: 'visible' });
 
       // A sensor that turns up later does not fight the buttons.
       await game.sense([{ x: 0, y: 0, z: -G }]);
@@ -506,21 +671,23 @@ test('motion refused or absent: a plain message, then the on-screen buttons move
 
 test('the first-run check of the sensor sign corrects a browser that reports it the other way round', async ({ browser, url }) => {
   // An Android browser that reports a phone lying face up as z = -9.8 (the standard says +9.8).
-  const context = await browser.newContext({ userAgent: userAgents.android, viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const context = await newPhoneContext(browser);
   try {
     const flat = [{ x: 0.05, y: -0.03, z: -G }, { x: -0.04, y: 0.02, z: -G + 0.05 }];
     let game = await openGame(browser, url, { context, faceUpSign: null });
     await game.hold(flat);
     assert((await game.motion()).isFaceDown, 'before the check the guess for Android reads face up as face down');
-    await game.page.waitForSelector('#overlay-action:not([hidden])');
-    // Noisy readings while it is picked up do not settle the check.
+    await game.waitForSelector('the start button', '#overlay-action:not([hidden])');
+    // Noisy readings while it is picked up do not settle the check: 48 of them, what a
+    // sensor sends in 0.8 s.
     await game.sense([{ x: 3, y: 1, z: -8 }, { x: -2, y: 4, z: -11 }]);
     await game.tapStart();
-    await game.page.waitForFunction(() => /face up/.test(document.getElementById('overlay-text').textContent));
-    await game.page.waitForTimeout(800);
+    await game.waitFor('the request to lay the phone face up', () => /face up/.test(document.getElementById('overlay-text').textContent));
+    const noisyFrom = await game.page.evaluate(() => window.sensor.sent);
+    await game.waitFor('48 noisy readings', (from) => window.sensor.sent >= from + 48, noisyFrom);
     assert(await game.overlayText() !== null, 'the check ended on noisy readings');
     await game.sense(flat);
-    await game.page.waitForSelector('#overlay', { state: 'hidden', timeout: 5000 });
+    await game.waitForSelector('the check to end with the phone lying flat', '#overlay', { state: 'hidden' });
     await game.frames(12);
     let m = await game.motion();
     assert(m.isFaceUp && !m.isFaceDown && nearVector(m.acceleration, [0, 0, -1], 0.02), 'after the check: ' + show(m));
@@ -532,7 +699,7 @@ test('the first-run check of the sensor sign corrects a browser that reports it 
     await game.hold(flat);
     assert((await game.motion()).isFaceUp, 'after a reload: ' + show(await game.motion()));
     await game.tapStart();
-    await game.page.waitForSelector('#overlay', { state: 'hidden', timeout: 5000 });
+    await game.waitForSelector('the start overlay to go', '#overlay', { state: 'hidden' });
     game.checkNoProblems();
     await game.close();
   } finally {
@@ -545,10 +712,10 @@ test('a hidden tab: sound and game clock stop, and come back without a jump', as
   try {
     const page = game.page;
     await startPlaying(game);
-    await page.waitForFunction(() => window.TovenraPage.audio.contexts.every((c) => c.state === 'running'));
+    await game.waitFor('the sound to run', () => window.TovenraPage.audio.contexts.every((c) => c.state === 'running'));
     await game.frames(10);
     await page.evaluate(() => window.setTabHidden(true));
-    await page.waitForFunction(() => window.TovenraPage.audio.contexts.every((c) => c.state === 'suspended'));
+    await game.waitFor('the sound to stop in the hidden tab', () => window.TovenraPage.audio.contexts.every((c) => c.state === 'suspended'));
     assert((await page.evaluate(() => window.wakeLocks.held)) === 0, 'the wake lock outlived the hidden page');
     const before = await game.dump();
     await page.waitForTimeout(2000);
@@ -566,14 +733,14 @@ test('a hidden tab: sound and game clock stop, and come back without a jump', as
            `the clock jumped over the hidden time: ${before.time} s before, ${after.time} s ${sinceShown.toFixed(3)} s after showing again`);
     // Sound comes back by itself where the browser lets it, else at the next tap, which the
     // banner asks for.
-    await page.waitForTimeout(700);
-    if (await page.evaluate(() => window.TovenraPage.audio.blocked())) {
-      assert(await page.isVisible('#sound-banner'), 'sound stays off after coming back, and nothing says so');
-      await page.tap('#sound-banner');
-    }
-    await page.waitForFunction(() => window.TovenraPage.audio.contexts.every((c) => c.state === 'running'));
-    await page.waitForSelector('#sound-banner', { state: 'hidden' });
-    await page.waitForFunction(() => window.wakeLocks.held === 1);
+    const back = await game.waitFor('the sound to come back, or the banner to ask for a tap', () => {
+      const running = window.TovenraPage.audio.contexts.every((c) => c.state === 'running');
+      return running ? 'running' : !document.getElementById('sound-banner').hidden && 'banner';
+    });
+    if (back === 'banner') await page.tap('#sound-banner');
+    await game.waitFor('the sound to run again', () => window.TovenraPage.audio.contexts.every((c) => c.state === 'running'));
+    await game.waitForSelector('the sound-off banner to go', '#sound-banner', { state: 'hidden' });
+    await game.waitFor('the wake lock to be taken again', () => window.wakeLocks.held === 1);
     assert((await page.evaluate(() => window.wakeLocks.requests)) === 2, 'the wake lock is asked for again');
     game.checkNoProblems();
   } finally {
@@ -592,12 +759,13 @@ test('the page: no text field, no scrolling, no zoom', async ({ browser, url }) 
     assert(/user-scalable=no/.test(viewport) && /maximum-scale=1/.test(viewport), 'viewport: ' + viewport);
     // A swipe and a double tap over the game move nothing, and select nothing.
     const cdp = await game.context.newCDPSession(page);
-    const touch = (type, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: y === null ? [] : [{ x: 200, y }] });
-    await touch('touchStart', 700);
-    for (let y = 640; y >= 100; y -= 60) await touch('touchMove', y);
+    const { width, height } = page.viewportSize();
+    const touch = (type, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: y === null ? [] : [{ x: width / 2, y }] });
+    await touch('touchStart', height * 0.85);
+    for (let y = height * 0.78; y >= height * 0.1; y -= height * 0.07) await touch('touchMove', y);
     await touch('touchEnd', null);
-    await page.touchscreen.tap(200, 400);
-    await page.touchscreen.tap(200, 400);
+    await page.touchscreen.tap(width / 2, height / 2);
+    await page.touchscreen.tap(width / 2, height / 2);
     const after = await page.evaluate(() => ({ scroll: [scrollX, scrollY], selection: String(getSelection()), zoom: visualViewport.scale }));
     assert(show(after) === show({ scroll: [0, 0], selection: '', zoom: 1 }), 'after a swipe: ' + show(after));
     game.checkNoProblems();
@@ -629,11 +797,11 @@ test('installable and offline: manifest, icons, and a reload without a network s
 
     await page.evaluate(() => navigator.serviceWorker.ready);
     // The worker takes the page over as it activates.
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+    await game.waitFor('the service worker to take the page over', () => navigator.serviceWorker.controller !== null);
     await game.context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.tovenra && window.tovenra.dump() !== null, null, { timeout: 30000 });
-    await page.waitForSelector('#overlay-action:not([hidden])');
+    await game.waitFor('the game to start again offline', () => window.tovenra && window.tovenra.dump() !== null);
+    await game.waitForSelector('the start button offline', '#overlay-action:not([hidden])');
     const offlinePages = await page.evaluate(async () => {
       const out = {};
       for (const address of ['/blogs/rules/tovenra-en', '/open?id=tovenra-card-sheet', '/cards/tovenra-cards-a4.pdf']) {
@@ -712,7 +880,7 @@ test('a whole game to game over, and the links open the expected addresses', asy
     }
 
     await tapObject(game, titleButtons.path + '/0_START');
-    await game.page.waitForFunction(() => window.tovenra.dump().scene === 'MainGame', null, { timeout: 5000 });
+    await game.waitFor('the main game after the start button', () => window.tovenra.dump().scene === 'MainGame');
     const flat = [{ x: 0, y: 0, z: G }];
     const hardShake = [{ x: 4 * G, y: 0, z: G }, { x: -4 * G, y: 0, z: G }];
     let failedOnce = false;
@@ -780,13 +948,15 @@ console.log(`browser: serving ${root} at ${url}; chromium ${browser.version()}`)
 // pacing case measures. They report in order.
 const jobs = Math.max(1, Number(process.env.BROWSER_TEST_JOBS ?? 3));
 if (process.env.BROWSER_TEST_ONLY) cases.splice(0, cases.length, ...cases.filter((c) => c.name.includes(process.env.BROWSER_TEST_ONLY)));
+// A case may `note` what it could not judge on this machine; the notes print with its result.
 async function runCase(c) {
   const started = Date.now();
+  const notes = [];
   try {
-    await c.run({ browser, url });
-    return { ok: true, ms: Date.now() - started };
+    await c.run({ browser, url, note: (text) => notes.push(text) });
+    return { ok: true, ms: Date.now() - started, notes };
   } catch (e) {
-    return { ok: false, ms: Date.now() - started, error: String(e?.message ?? e) };
+    return { ok: false, ms: Date.now() - started, notes, error: String(e?.message ?? e) };
   }
 }
 const settle = [];
@@ -811,6 +981,7 @@ for (const [i, c] of cases.entries()) {
     failed++;
     console.log(`FAIL ${c.name} (${outcome.ms} ms)\n     ${outcome.error.replace(/\n/g, '\n     ')}`);
   }
+  for (const text of outcome.notes) console.log(`     note: ${text}`);
 }
 await Promise.all(workers);
 await browser.close();
