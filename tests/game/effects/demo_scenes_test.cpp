@@ -49,7 +49,7 @@ TEST_P(DemoScenesTest, TheCubesAreDrawnUnderTheDrawingEffect) {
 TEST_P(DemoScenesTest, TheChainRunsItsMaterials) {
   Run("EffectChain", 3);
   if (GetParam()) {
-    EXPECT_EQ(runtime->GetRenderer()->LastFrameStats().blits, 6) << "two copies, three passes, the screen";
+    EXPECT_EQ(runtime->GetRenderer()->LastFrameStats().blits, 3) << "three passes, the last onto the screen";
   }
 }
 

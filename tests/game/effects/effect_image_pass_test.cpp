@@ -117,14 +117,15 @@ class EffectFrameTest : public testing::RenderTest {
   GameObject* camera = nullptr;
 };
 
-TEST_F(EffectFrameTest, AOnePassEffectCostsTwoCopiesAndADraw) {
+TEST_F(EffectFrameTest, AOnePassEffectCostsOneDrawOntoTheScreen) {
   const auto [plain, plainBlits] = Frame();
+  EXPECT_EQ(plainBlits, 0) << "the camera draws onto the screen";
   testing::CopyGameShaders(assets);
   Twist& twist = camera->AddComponent<Twist>();
   ASSERT_TRUE(twist.Enabled());
   twist.SetVal(0.1f);
   const auto [twisted, twistedBlits] = Frame();
-  EXPECT_EQ(twistedBlits - plainBlits, 3);
+  EXPECT_EQ(twistedBlits, 1);
   EXPECT_NE(twisted, plain);
   EXPECT_EQ(Stats().temporariesInUse, 0u);
 }
