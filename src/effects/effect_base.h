@@ -46,7 +46,7 @@ class EffectBase : public Component {
   bool ImagePassIsIdentity() override;
   // Draws source through each pass in turn into destination: the first pass reads the
   // source, the last writes the destination, and passes between go through pool
-  // temporaries (at most one held at once, all released before returning). Without a
+  // temporaries (at most two held at once, all released before returning). Without a
   // material (the shader missing or failed) the image passes through, logged once.
   void OnRenderImage(RenderTexture& source, RenderTexture& destination) override;
 

@@ -263,6 +263,15 @@ TEST_F(RendererTest, AnEffectThatThrowsIsLoggedAndTheFrameGoesOnWithoutIt) {
   EXPECT_EQ(Stats().temporariesInUse, 0u) << "what the throwing effect took is given back";
 }
 
+TEST_F(RendererTest, ALastEffectThatThrowsOntoTheScreenLeavesThePreviousOutputThere) {
+  Camera& camera = AddCamera(cBackground);
+  camera.GetGameObject().AddComponent<ShaderEffect>().shaderName = "Test/Invert";
+  camera.GetGameObject().AddComponent<ThrowingEffect>();
+  RunFrames(1);
+  EXPECT_TRUE(Near(ScreenCentre(), ToRgba({0.8f, 0.6f, 0.4f, 1.0f})));
+  EXPECT_EQ(Stats().temporariesInUse, 0u);
+}
+
 TEST_F(RendererTest, WithDrawingOffAFrameRendersNothingAndTheScreenKeepsTheLastDrawnFrame) {
   Camera& camera = AddCamera(cRed);
   auto& effect = camera.GetGameObject().AddComponent<ShaderEffect>();
