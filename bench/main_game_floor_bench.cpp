@@ -3,11 +3,13 @@
 // one draw call into an image, then the game's own twist and the two passes of its shaker
 // blur, the last onto the screen: three full-screen passes, straight GL, no engine in the
 // loop. The distortion is the game's at the start of a card (100). Compare its real time
-// with BM_MainGameFrame/gpu:1: the ratio is the engine's overhead over the work.
+// with the game's frame (withGame:1 does so in one run): the ratio is what the engine
+// costs over the work.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -17,6 +19,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
@@ -91,6 +94,9 @@ void DrawPass(const Pass& pass, GLuint source, GLuint framebuffer, GLuint quad) 
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+// range(0): 0 times the floor alone; 1 interleaves the floor and a whole frame of the game
+// (the same runtime, BM_MainGameFrame/gpu:1's work) iteration by iteration and reports
+// both and their ratio, so load on a shared machine weighs on both alike.
 void BM_MainGameFloor(benchmark::State& state) {
   tov::Log::SetCapture(true);
   tov::HeadlessPlatform platform;
@@ -222,11 +228,35 @@ void BM_MainGameFloor(benchmark::State& state) {
     glFinish();
   };
   for (int i = 0; i < 3; ++i) frame();
-  for (auto _ : state) frame();
   state.counters["sprites"] = benchmark::Counter(static_cast<double>(renderers.size()));
   state.counters["passes"] = benchmark::Counter(3);
+  if (state.range(0) == 0) {
+    for (auto _ : state) frame();
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration floorTime{}, gameTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    frame();
+    const Clock::time_point between = Clock::now();
+    runtime.RunFrame();
+    tov::Graphics::Finish();
+    const Clock::time_point end = Clock::now();
+    floorTime += between - start;
+    gameTime += end - between;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  const double floorMs = std::chrono::duration<double, std::milli>(floorTime).count() / iterations;
+  const double gameMs = std::chrono::duration<double, std::milli>(gameTime).count() / iterations;
+  state.counters["floorMs"] = benchmark::Counter(floorMs);
+  state.counters["gameMs"] = benchmark::Counter(gameMs);
+  state.counters["gameOverFloor"] = benchmark::Counter(gameMs / floorMs);
+  state.counters["gameBlits"] = benchmark::Counter(runtime.GetRenderer()->LastFrameStats().blits);
 }
 
-BENCHMARK(BM_MainGameFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainGameFloor)->ArgName("withGame")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainGameFloor)->ArgName("withGame")->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
