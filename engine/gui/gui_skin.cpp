@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/log/log.h"
 #include "engine/render/asset_error.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene_builder.h"
@@ -44,7 +45,7 @@ std::shared_ptr<GuiSkin> GuiSkin::Load(const std::string& assetName) {
         style.height = value.get<float>();
       } else if (key == "image") {
         if (!value.is_string()) throw AssetError(where + ", image: expected a texture asset name");
-        style.image = Texture::FromAsset(value.get<std::string>());
+        style.image = value.get<std::string>();
       } else {
         throw AssetError(where + ": unknown key \"" + key + "\"");
       }
@@ -57,6 +58,25 @@ std::shared_ptr<GuiSkin> GuiSkin::Load(const std::string& assetName) {
 const GuiStyle* GuiSkin::Find(std::string_view style) const {
   auto it = styles_.find(style);
   return it == styles_.end() ? nullptr : &it->second;
+}
+
+const Texture* GuiSkin::Image(const GuiStyle& style) const {
+  if (style.image.empty()) return nullptr;
+  auto it = images_.find(style.image);
+  if (it == images_.end()) {
+    std::shared_ptr<Texture> texture;
+    try {
+      texture = Texture::FromAsset(style.image);
+    } catch (const std::exception& e) {
+      std::string named;
+      for (const auto& [name, s] : styles_) {
+        if (&s == &style) named = name;
+      }
+      Log::Error("skin " + name_ + ".json, style \"" + named + "\", image: " + e.what() + "; drawn without it");
+    }
+    it = images_.emplace(style.image, std::move(texture)).first;
+  }
+  return it->second.get();
 }
 
 GuiSkinRef GuiSkinRef::FromAssetName(const std::string& assetName) {

@@ -335,9 +335,9 @@ class ImGuiGui final : public Gui {
   const GuiStyle* Style(std::string_view name) const {
     if (name.empty()) return nullptr;
     if (const GuiStyle* style = skin_ ? skin_->Find(name) : nullptr) return style;
-    static const GuiStyle cBox{{0.06f, 0.07f, 0.09f, 0.85f}, glm::vec4(1.0f), 0.0f, nullptr};
-    static const GuiStyle cRule{{1.0f, 1.0f, 1.0f, 0.45f}, glm::vec4(1.0f), 2.0f, nullptr};
-    static const GuiStyle cChip{glm::vec4(1.0f), glm::vec4(1.0f), 14.0f, nullptr};
+    static const GuiStyle cBox{{0.06f, 0.07f, 0.09f, 0.85f}, glm::vec4(1.0f), 0.0f, {}};
+    static const GuiStyle cRule{{1.0f, 1.0f, 1.0f, 0.45f}, glm::vec4(1.0f), 2.0f, {}};
+    static const GuiStyle cChip{glm::vec4(1.0f), glm::vec4(1.0f), 14.0f, {}};
     if (name == "box") return &cBox;
     if (name == "HR") return &cRule;
     if (name == "ColorChip") return &cChip;
@@ -367,8 +367,8 @@ class ImGuiGui final : public Gui {
   void DrawStyled(ImVec2 min, ImVec2 max, const GuiStyle* style, const std::string& text) const {
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (style && style->background.a > 0.0f) list->AddRectFilled(min, max, ToU32(style->background * tint_));
-    if (style && style->image)
-      list->AddImage(TextureId(*style->image), min, max, ImVec2(0, 1), ImVec2(1, 0), ToU32(tint_));
+    if (const Texture* image = style && skin_ ? skin_->Image(*style) : nullptr)
+      list->AddImage(TextureId(*image), min, max, ImVec2(0, 1), ImVec2(1, 0), ToU32(tint_));
     if (!text.empty()) {
       const glm::vec4 color = (style ? style->text : ToGlm(ImGui::GetStyle().Colors[ImGuiCol_Text])) * tint_;
       const ImVec4 clip(min.x, min.y, max.x, max.y);

@@ -8,6 +8,7 @@
 #include "engine/render/graphics_device.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/scoped_temporary.h"
 
 namespace tov::Graphics {
 namespace {
@@ -43,17 +44,16 @@ void Blit(const RenderTexture& source, RenderTexture& destination, const Materia
 void BlitAllPasses(const RenderTexture& source, RenderTexture& destination, const Material& material) {
   const int passes = material.PassCount();
   if (passes == 0) return Blit(source, destination);
+  // The first pass reads the source and the last writes the destination: no copy in or out.
   const RenderTexture* current = &source;
-  RenderTexture* held = nullptr;
+  ScopedTemporary held;
   for (int pass = 0; pass + 1 < passes; ++pass) {
-    RenderTexture& next = GetTemporary(source.Width(), source.Height());
-    Blit(*current, next, material, pass);
-    if (held) ReleaseTemporary(*held);
-    held = &next;
-    current = &next;
+    ScopedTemporary next(source);
+    Blit(*current, *next, material, pass);
+    held = std::move(next);
+    current = &*held;
   }
   Blit(*current, destination, material, passes - 1);
-  if (held) ReleaseTemporary(*held);
 }
 
 void DrawMesh(const Mesh& mesh, const glm::mat4& localToWorld, const Material& material, int layer) {

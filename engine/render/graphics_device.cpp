@@ -96,9 +96,14 @@ void GraphicsDevice::DrawQuad(const RenderTexture& source, RenderTexture& target
     const auto h = static_cast<float>(source.Height());
     glUniform4f(texelSize, 1.0f / w, 1.0f / h, w, h);
   }
+  // The screen stays opaque: a draw onto it writes colour only, so a last effect pass
+  // written straight onto it leaves what laying its image over opaque black would.
+  const bool screen = target.ColorTexture() == 0;
+  if (screen) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glBindVertexArray(quadArray_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
+  if (screen) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   ++blits_;
 }
 

@@ -53,7 +53,8 @@ class GraphicsDevice {
   // Draws `source` into `target` through pass `pass` of `material` (a copy when the
   // material's shader is not supported). std::out_of_range for a pass it does not have.
   void Draw(const RenderTexture& source, RenderTexture& target, const Material& material, int pass);
-  // Full-screen draws since the last call.
+  // Full-screen draws (effect passes and copies alike, into a target or onto the screen)
+  // since the last call.
   int TakeBlitCount();
 
  private:

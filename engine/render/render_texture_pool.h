@@ -21,6 +21,8 @@ class RenderTexturePool {
   // Gives back a target from Get (asserts that it is one in use).
   void Release(RenderTexture& target);
   std::size_t InUse() const { return inUse_; }
+  // Targets alive, taken or free (what the pool holds in memory).
+  std::size_t Alive() const { return entries_.size(); }
 
   // Counts Get calls; ReleaseAcquiredSince(mark) gives back every target still in use
   // that was taken after Acquisitions() returned `mark` (what a throwing hook left behind).

@@ -34,6 +34,8 @@ Renderer::~Renderer() {
 
 void Renderer::SetBatching(bool batching) { batch_->SetBatching(batching); }
 
+void Renderer::SetElision(bool elision) { elision_ = elision; }
+
 glm::ivec2 Renderer::ScreenSize() const {
   return screen_ ? glm::ivec2(screen_->Width(), screen_->Height()) : glm::ivec2(0);
 }
@@ -78,7 +80,7 @@ void Renderer::RenderFrame(Runtime& runtime) {
       std::swap(drawing_[j], drawing_[j - 1]);
   }
   if (!drawing_.empty()) BuildBatch();
-  for (Camera* camera : drawing_) RenderCamera(runtime, *camera);
+  for (std::size_t i = 0; i < drawing_.size(); ++i) RenderCamera(runtime, *drawing_[i], i == 0);
   const UiSystem& ui = runtime.Ui();
   stats_.uiDrawCalls = ui_->Draw(ui.Quads(), ui.LoadedFont(), *screen_);
   stats_.uiQuads = static_cast<int>(ui.Quads().size());
@@ -142,38 +144,72 @@ RenderTexture& Renderer::ImageFor(Camera& camera) {
   return *it->image;
 }
 
-void Renderer::RenderCamera(Runtime& runtime, Camera& camera) {
-  RenderTexture& image = ImageFor(camera);
-  glBindFramebuffer(GL_FRAMEBUFFER, image.Framebuffer());
-  glViewport(0, 0, image.Width(), image.Height());
-  // The image holds premultiplied colour, so that it can be laid over what lies below.
+void Renderer::DrawScene(Camera& camera, RenderTexture& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+  glViewport(0, 0, target.Width(), target.Height());
+  // Images hold premultiplied colour, so that they can be laid over what lies below; the
+  // screen stays opaque, as if the background had been laid over its black.
   const glm::vec4 background = camera.backgroundColor;
-  glClearColor(background.r * background.a, background.g * background.a, background.b * background.a, background.a);
+  const float alpha = target.ColorTexture() == 0 ? 1.0f : background.a;
+  glClearColor(background.r * background.a, background.g * background.a, background.b * background.a, alpha);
   glClear(GL_COLOR_BUFFER_BIT);
-  const float aspect = static_cast<float>(image.Width()) / static_cast<float>(image.Height());
+  const float aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
   stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect));
   stats_.sprites += static_cast<int>(batch_->SpriteCount());
-  stats_.meshes += device_->Meshes().DrawCamera(camera, image);
+}
 
-  RenderTexturePool& pool = device_->Pool();
-  RenderTexture* current = &image;
+void Renderer::CollectEffects(Runtime& runtime, Camera& camera) {
+  effects_.clear();
   GameObject& object = camera.GetGameObject();
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
     Component& effect = object.ComponentAt(i);
     if (!effect.Type().hasImagePass || !effect.IsActiveAndEnabled()) continue;
-    RenderTexture& output = pool.Get(image.Width(), image.Height());
+    if (elision_) {
+      bool identity = false;
+      // One whose check throws is left out of this frame, as one whose pass throws is.
+      if (!runtime.CallHookWith(effect, "ImagePassIsIdentity", [&] { identity = effect.ImagePassIsIdentity(); }) ||
+          identity)
+        continue;
+    }
+    effects_.push_back(&effect);
+  }
+}
+
+void Renderer::RenderCamera(Runtime& runtime, Camera& camera, bool firstOnScreen) {
+  CollectEffects(runtime, camera);
+  // Over the cleared screen, opaque black, laying an image is writing it: the first camera
+  // draws onto the screen itself, or its last effect does. Meshes need a depth buffer,
+  // which only the camera's image has.
+  const bool direct = elision_ && firstOnScreen;
+  if (direct && effects_.empty() && device_->Meshes().Submitted() == 0) {
+    DrawScene(camera, *screen_);
+    return;
+  }
+  RenderTexture& image = ImageFor(camera);
+  DrawScene(camera, image);
+  stats_.meshes += device_->Meshes().DrawCamera(camera, image);
+
+  RenderTexturePool& pool = device_->Pool();
+  RenderTexture* current = &image;  // what the next effect reads
+  for (std::size_t i = 0; i < effects_.size(); ++i) {
+    Component& effect = *effects_[i];
+    const bool ontoScreen = direct && i + 1 == effects_.size();
+    RenderTexture& output = ontoScreen ? *screen_ : pool.Get(image.Width(), image.Height());
     const std::uint64_t mark = pool.Acquisitions();
     const bool ran = runtime.CallHookWith(effect, "OnRenderImage", [&] { effect.OnRenderImage(*current, output); });
     if (!ran) {
       // The frame goes on without this effect, and without the temporaries it left taken.
       pool.ReleaseAcquiredSince(mark);
-      pool.Release(output);
+      if (!ontoScreen) pool.Release(output);
       continue;
     }
     if (current != &image) pool.Release(*current);
     current = &output;
   }
-  device_->Copy(*current, *screen_, true);
+  if (current == screen_.get()) return;
+  // No effect wrote the screen (it has none that draw, or the last one threw): the image
+  // is laid over it (over the cleared screen, written: the same, without a blend).
+  device_->Copy(*current, *screen_, !direct);
   if (current != &image) pool.Release(*current);
 }
 

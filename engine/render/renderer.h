@@ -1,10 +1,18 @@
 // The frame's render step. Every enabled Camera on an active object, in ascending depth:
-// clears its image (a target of the screen's size) to its background colour, draws every
-// active, enabled SpriteRenderer that has a sprite through the sprite batch, then the
-// meshes submitted this frame (engine/render/mesh_pass.h), runs the image-effect
-// components on its object in component order (each reading the previous one's output,
-// through pool temporaries), and lays the result over the screen. The
-// screen starts each frame opaque black; the screen-space UI is drawn over it last.
+// clears its image to its background colour, draws every active, enabled SpriteRenderer
+// that has a sprite through the sprite batch, then the meshes submitted this frame
+// (engine/render/mesh_pass.h), runs the image-effect components on its object in
+// component order (each reading the previous one's output), and lays the result over the
+// screen. The screen starts each frame opaque black; the screen-space UI is drawn over it
+// last.
+//
+// Full-screen passes are what a phone pays for, so the renderer makes no copy the picture
+// does not need. An effect that says it is the identity for its current parameters
+// (Component::ImagePassIsIdentity) is skipped. The first camera of the frame, whose image
+// would be laid over opaque black, draws onto the screen itself when no effect of it draws
+// (and it has no meshes, which need the image's depth buffer); otherwise its last effect
+// writes the screen. Other cameras draw into an image of their own (a target of the
+// screen's size) and lay it over the screen; effects between them write pool temporaries.
 //
 // The runtime owns one when its platform has graphics. Steady-state frames allocate
 // nothing: lists of cameras and sprite renderers are rebuilt only when the scene graph's
@@ -23,6 +31,7 @@
 namespace tov {
 
 class Camera;
+class Component;
 class GraphicsDevice;
 class Platform;
 class RenderTexture;
@@ -35,7 +44,7 @@ class UiRenderer;
 struct RenderStats {
   int drawCalls = 0;                 // sprite draw calls, over every camera
   int sprites = 0;                   // sprites drawn, over every camera
-  int blits = 0;                     // full-screen draws: copies and effect passes
+  int blits = 0;                     // full-screen passes: effect passes and copies, onto any target
   int uiDrawCalls = 0;               // screen-space UI draw calls
   int uiQuads = 0;                   // screen-space UI quads (images, glyphs)
   int meshes = 0;                    // meshes drawn, over every camera
@@ -61,6 +70,10 @@ class Renderer {
 
   // Off: every sprite is a draw call of its own (to measure what batching saves).
   void SetBatching(bool batching);
+  // Off: every camera draws into its own image and lays it over the screen, and every
+  // active effect runs into a pool target of its own, none skipped (to check and measure
+  // what drawing straight onto the screen and skipping identities save).
+  void SetElision(bool elision);
 
  private:
   struct SpriteKey {
@@ -81,7 +94,11 @@ class Renderer {
   void CollectComponents(Runtime& runtime);
   void BuildBatch();
   RenderTexture& ImageFor(Camera& camera);
-  void RenderCamera(Runtime& runtime, Camera& camera);
+  // Clears `target` to the camera's background and draws the sprite batch as it sees it.
+  void DrawScene(Camera& camera, RenderTexture& target);
+  // The camera's effects that draw this frame, into effects_.
+  void CollectEffects(Runtime& runtime, Camera& camera);
+  void RenderCamera(Runtime& runtime, Camera& camera, bool firstOnScreen);
 
   Platform& platform_;
   std::unique_ptr<GraphicsDevice> device_;  // first in, last out: the rest hold GL objects
@@ -94,7 +111,9 @@ class Renderer {
   bool collected_ = false;
   std::vector<SpriteRenderer*> renderers_;
   std::vector<Camera*> cameras_;
-  std::vector<Camera*> drawing_;  // this frame's cameras, by depth
+  std::vector<Camera*> drawing_;     // this frame's cameras, by depth
+  std::vector<Component*> effects_;  // the camera's effects that draw, in component order
+  bool elision_ = true;
   std::vector<SpriteItem> items_;
   std::vector<SpriteKey> keys_;
   RenderStats stats_;

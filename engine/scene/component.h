@@ -7,7 +7,8 @@
 //   Update        every frame while enabled on an active object
 //   OnDisable     each time it stops being enabled on an active object, also before destruction
 //   OnDestroy     when it is destroyed (end of frame); subscriptions and routines end here
-//   OnRenderImage the image pass of the camera on the same object
+//   OnRenderImage the image pass of the camera on the same object (ImagePassIsIdentity,
+//                 asked first, lets an effect that would change nothing be skipped)
 //   OnGUI         the immediate-mode GUI pass
 // A component type overrides only the hooks it needs; the runtime calls only those (the
 // registry detects overrides), so idle components cost nothing per frame.
@@ -56,7 +57,12 @@ class Component : public Trackable {
   virtual void Update() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Reads `source`, writes `destination`; the destination may be the screen, which can be
+  // written but never read.
   virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination);
+  // Asked on the image pass just before OnRenderImage: true when, with its parameters as
+  // they are now, the pass would leave the image unchanged, so the renderer skips it.
+  virtual bool ImagePassIsIdentity() { return false; }
   virtual void OnGUI() {}
 
  private:

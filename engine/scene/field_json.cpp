@@ -1,5 +1,6 @@
 #include "engine/scene/field_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,57 @@ double ShortestDouble(float value) {
 }
 
 const GameObject& OwnerOf(const Component& component) { return component.GetGameObject(); }
+
+Component* SelectComponent(const GameObject& object, const std::vector<Component*>& fitting,
+                           std::string_view selector, const std::string& typeName, std::string& problem) {
+  const std::string path = object.Path();
+  const std::string count = std::to_string(fitting.size());
+  if (fitting.empty()) {
+    problem = "object \"" + path + "\" has no " + typeName + " component";
+    return nullptr;
+  }
+  if (selector.empty()) {
+    if (fitting.size() == 1) return fitting[0];
+    problem = "object \"" + path + "\" has " + count + " " + typeName + " components, so the reference is ambiguous: name one, as \"" +
+              path + "#" + fitting[1]->Type().name + "\" or \"" + path + "#1\"";
+    return nullptr;
+  }
+  if (std::all_of(selector.begin(), selector.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(selector.data(), selector.data() + selector.size(), index);
+    if (error == std::errc() && end == selector.data() + selector.size() && index < fitting.size())
+      return fitting[index];
+    problem = "object \"" + path + "\" has " + count + " " + typeName + " components, none at index " +
+              std::string(selector);
+    return nullptr;
+  }
+  Component* named = nullptr;
+  int matches = 0;
+  for (Component* c : fitting) {
+    if (c->Type().name != selector) continue;
+    named = c;
+    ++matches;
+  }
+  if (matches == 1) return named;
+  problem = matches == 0 ? "object \"" + path + "\" has no " + std::string(selector) + " component that is a " + typeName
+                         : "object \"" + path + "\" has " + std::to_string(matches) + " " + std::string(selector) +
+                               " components, so \"#" + std::string(selector) +
+                               "\" is ambiguous: name one by its index among its " + typeName + " components";
+  return nullptr;
+}
+
+std::string ComponentReferenceText(const Component& target, const std::vector<Component*>& fitting) {
+  const std::string path = target.GetGameObject().Path();
+  if (fitting.size() <= 1) return path;
+  const std::string& type = target.Type().name;
+  std::size_t index = 0;
+  int sameType = 0;
+  for (std::size_t i = 0; i < fitting.size(); ++i) {
+    if (fitting[i] == &target) index = i;
+    sameType += fitting[i]->Type().name == type;
+  }
+  return path + "#" + (sameType == 1 ? type : std::to_string(index));
+}
 
 }  // namespace detail
 }  // namespace tov

@@ -4,7 +4,10 @@
 // std::shared_ptr of these (null when empty), asset references (types with a static
 // FromAssetName(name) that throws on a missing asset, and AssetName(); written as the name),
 // records that declare fields() themselves, and Ref<T> to objects or components (written
-// as the target object's path, or null).
+// as the target object's path, or null). Where the object has several components that fit
+// a component reference, the text names one after a '#': its type ("Main Camera#Twist")
+// or its index among those that fit ("Main Camera#1"); a reference that would fit more
+// than one is refused.
 //
 // A field shown in dumps but never read from files is declared `v.DumpOnly("time", value)`
 // (value may be computed): JsonFieldWriter writes it, JsonFieldReader refuses a file that
@@ -120,6 +123,23 @@ std::string ObjectPath(const GameObject& object);
 // The double that prints as the shortest text reading back as `value` (0.1f dumps as 0.1).
 double ShortestDouble(float value);
 const GameObject& OwnerOf(const Component& component);
+// The component of `object` that `selector` names (after the '#'; empty: the only one)
+// among `fitting`, those of its components that fit a reference to `typeName`. nullptr,
+// with `problem` saying why, when it names none or the choice is ambiguous.
+Component* SelectComponent(const GameObject& object, const std::vector<Component*>& fitting,
+                           std::string_view selector, const std::string& typeName, std::string& problem);
+// The text of a reference to `target`, one of `fitting` on its object.
+std::string ComponentReferenceText(const Component& target, const std::vector<Component*>& fitting);
+
+template <class U>
+std::vector<Component*> FittingComponents(const GameObject& object) {
+  std::vector<Component*> fitting;
+  for (std::size_t i = 0; i < ComponentCountOf(object); ++i) {
+    Component& c = ComponentAtOf(object, i);
+    if (dynamic_cast<U*>(&c)) fitting.push_back(&c);
+  }
+  return fitting;
+}
 
 }  // namespace detail
 
@@ -217,18 +237,26 @@ class JsonFieldReader {
     field.Reset();
     if (j.is_null()) return;
     if (!j.is_string()) ctx_.Fail(name, "expected the path of an object, or null");
-    PendingReference pending{j.get<std::string>(), name, {}};
-    pending.assign = [&field](GameObject& target) -> std::string {
+    std::string path = j.get<std::string>();
+    std::string selector;
+    if constexpr (!std::is_same_v<U, GameObject>) {
+      if (const std::size_t hash = path.rfind('#'); hash != std::string::npos) {
+        selector = path.substr(hash + 1);
+        path.resize(hash);
+        if (selector.empty()) ctx_.Fail(name, "\"" + j.get<std::string>() + "\" names no component after '#'");
+      }
+    }
+    PendingReference pending{std::move(path), name, {}};
+    pending.assign = [&field, selector = std::move(selector)](GameObject& target) -> std::string {
       if constexpr (std::is_same_v<U, GameObject>) {
         field = Ref<U>(target);
         return {};
       } else {
-        U* typed = nullptr;
-        for (std::size_t i = 0; !typed && i < detail::ComponentCountOf(target); ++i)
-          typed = dynamic_cast<U*>(&detail::ComponentAtOf(target, i));
-        if (!typed) return "object \"" + detail::ObjectPath(target) + "\" has no " +
-                           detail::TypeNameOfComponent(typeid(U)) + " component";
-        field = Ref<U>(typed);
+        std::string problem;
+        Component* chosen = detail::SelectComponent(target, detail::FittingComponents<U>(target), selector,
+                                                    detail::TypeNameOfComponent(typeid(U)), problem);
+        if (!chosen) return problem;
+        field = Ref<U>(dynamic_cast<U*>(chosen));
         return {};
       }
     };
@@ -280,7 +308,8 @@ class JsonFieldWriter {
       if constexpr (std::is_same_v<std::remove_pointer_t<decltype(target)>, GameObject>) {
         return detail::ObjectPath(*target);
       } else {
-        return detail::ObjectPath(detail::OwnerOf(*target));
+        using U = std::remove_pointer_t<decltype(target)>;
+        return detail::ComponentReferenceText(*target, detail::FittingComponents<U>(detail::OwnerOf(*target)));
       }
     } else if constexpr (detail::IsShared<T>::value) {
       return field ? Write(*field) : nlohmann::json(nullptr);

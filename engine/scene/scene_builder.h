@@ -9,7 +9,9 @@
 //                 "components": [{"type": "Button", "enabled": true, "fields": {...}}],
 //                 "children": [OBJECT, ...]}
 // References are written as the target object's path from a top-level object of the same
-// file ("Canvas/Check"), or null.
+// file ("Canvas/Check"), or null; one to a component of an object with several that fit
+// names which after a '#', by type or index ("Main Camera#Twist", "Main Camera#1"), and is
+// refused as ambiguous without.
 #pragma once
 
 #include <filesystem>

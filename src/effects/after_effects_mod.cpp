@@ -5,18 +5,33 @@
 
 namespace tov {
 
-void AfterEffectsMod::OnRenderImage(RenderTexture& source, RenderTexture& destination) {
+bool AfterEffectsMod::Collect(std::string& missing) {
   chain_.clear();
   for (std::size_t i = 0; i < effects.size(); ++i) {
     auto element = [i] { return "effects[" + std::to_string(i) + "]"; };
     EffectBase* effect = effects[i].Get();
-    if (!effect) return missing_.PassThrough(*this, element() + " is none", source, destination);
+    if (!effect) {
+      missing = element() + " is none";
+      return false;
+    }
     Material* material = effect->material();
-    if (!material)
-      return missing_.PassThrough(*this, element() + " (" + effect->GetGameObject().Path() + ") has no material",
-                                  source, destination);
+    if (!material) {
+      missing = element() + " (" + effect->GetGameObject().Path() + ") has no material";
+      return false;
+    }
     chain_.push_back(material);
   }
+  return true;
+}
+
+bool AfterEffectsMod::ImagePassIsIdentity() {
+  std::string missing;
+  return Collect(missing) && ChainPassCount(chain_) == 0;
+}
+
+void AfterEffectsMod::OnRenderImage(RenderTexture& source, RenderTexture& destination) {
+  std::string missing;
+  if (!Collect(missing)) return missing_.PassThrough(*this, missing, source, destination);
   missing_.Clear();
   ApplyMaterialChain(source, destination, chain_);
 }

@@ -4,6 +4,7 @@
 // applies an effect whether or not that component is enabled.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -24,8 +25,13 @@ class AfterEffectsMod : public Component {
   // An element that is none, destroyed or without a material (no shader) is logged and
   // the image passes through unchanged.
   void OnRenderImage(RenderTexture& source, RenderTexture& destination) override;
+  // Every element there, and no pass among them.
+  bool ImagePassIsIdentity() override;
 
  private:
+  // Fills chain_; false (and chain_ incomplete) when an element is missing, with what.
+  bool Collect(std::string& missing);
+
   std::vector<Material*> chain_;
   MissingInput missing_;
 };

@@ -1,6 +1,6 @@
 // The steps of OneBitEffectsDepthAndNormal (tone, two tones, edge lines laid over them),
 // then a paper texture laid over the result in `blendMode2`. The early exits of the
-// switched-off steps copy to the screen without the paper. It asks its camera for the
+// switched-off steps end the effect without the paper. It asks its camera for the
 // depth-and-normals texture before its first frame.
 #pragma once
 

@@ -1,7 +1,5 @@
 #include "src/effects/drawing_effect_simple.h"
 
-#include "engine/render/graphics.h"
-#include "engine/render/render_texture.h"
 #include "src/effects/drawing_steps.h"
 
 namespace tov {
@@ -17,26 +15,29 @@ void DrawingEffectSimple::OnRenderImage(RenderTexture& source, RenderTexture& de
   }
   missing_.Clear();
 
-  RenderTexture& t1 = ToneStep(*effectBCSMat.Get(), source, saturation, brightness, contrast);
-  if (!enableOneBitEffect) {
-    Graphics::Blit(t1, destination);
-    Graphics::ReleaseTemporary(t1);
-    return;
+  InkSteps steps;
+  steps.tone = effectBCSMat.Get();
+  steps.saturation = saturation;
+  steps.brightness = brightness;
+  steps.contrast = contrast;
+  if (enableOneBitEffect) {
+    Material& drawing = *effectMat.Get();
+    drawing.SetColor("_Color", color);
+    drawing.SetColor("_LineColor", lineColor);
+    drawing.SetVector("_Sensitivity", SensitivityVector(sensitivityDepth, sensitivityNormals));
+    drawing.SetFloat("_SampleDistance", sampleDist);
+    drawing.SetFloat("_Step", static_cast<float>(colorStep));
+    drawing.SetFloat("_LineNoise", lineNoise);
+    drawing.SetFloat("_TextureNoise", textureNoise);
+    drawing.SetFloat("_TextureV", textureV);
+    steps.oneBit = &drawing;
+    steps.oneBitAllPasses = true;
+    steps.overlay = effectOverlayMat.Get();
+    steps.paper = paperTexture.Shared();
+    steps.paperMode = textureBlendMode;
+    steps.intensity = intensity;
   }
-  RenderTexture& t2 = Graphics::GetTemporary(source.Width(), source.Height());
-  Material& drawing = *effectMat.Get();
-  drawing.SetColor("_Color", color);
-  drawing.SetColor("_LineColor", lineColor);
-  drawing.SetVector("_Sensitivity", SensitivityVector(sensitivityDepth, sensitivityNormals));
-  drawing.SetFloat("_SampleDistance", sampleDist);
-  drawing.SetFloat("_Step", static_cast<float>(colorStep));
-  drawing.SetFloat("_LineNoise", lineNoise);
-  drawing.SetFloat("_TextureNoise", textureNoise);
-  drawing.SetFloat("_TextureV", textureV);
-  Graphics::BlitAllPasses(t1, t2, drawing);
-  Graphics::ReleaseTemporary(t1);
-  OverlayStep(*effectOverlayMat.Get(), t2, paperTexture.Shared(), textureBlendMode, intensity, destination);
-  Graphics::ReleaseTemporary(t2);
+  DrawInk(steps, source, destination);
 }
 
 }  // namespace tov

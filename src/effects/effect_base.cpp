@@ -25,20 +25,19 @@ void EffectBase::Awake() {
   SetEnabled(false);
 }
 
+bool EffectBase::ImagePassIsIdentity() {
+  Material* mat = material();
+  if (!mat) return false;  // the pass says what is missing
+  UpdateParams();          // also for chains that read the material (AfterEffectsMod)
+  return mat->PassCount() == 0 || IsIdentity();
+}
+
 void EffectBase::OnRenderImage(RenderTexture& source, RenderTexture& destination) {
   Material* mat = material();
-  if (!mat) return;
+  if (!mat) return missing_.PassThrough(*this, "shaderName: no shader \"" + shaderName + "\"", source, destination);
+  missing_.Clear();
   UpdateParams();
-  RenderTexture* current = &Graphics::GetTemporary(source.Width(), source.Height());
-  Graphics::Blit(source, *current);
-  for (int pass = 0; pass < mat->PassCount(); ++pass) {
-    RenderTexture& next = Graphics::GetTemporary(current->Width(), current->Height());
-    Graphics::Blit(*current, next, *mat, pass);
-    Graphics::ReleaseTemporary(*current);
-    current = &next;
-  }
-  Graphics::Blit(*current, destination);
-  Graphics::ReleaseTemporary(*current);
+  Graphics::BlitAllPasses(source, destination, *mat);
 }
 
 }  // namespace tov

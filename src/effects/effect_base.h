@@ -12,6 +12,7 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
+#include "src/effects/missing_input.h"
 #include "src/effects/shader_ref.h"
 
 namespace tov {
@@ -37,10 +38,16 @@ class EffectBase : public Component {
   // Sends the fields to material(); the base sends nothing.
   virtual void UpdateParams() {}
 
+  // True when the fields as they are now make the shader change no pixel; the base: never.
+  virtual bool IsIdentity() const { return false; }
+
   void Awake() override;
-  // Copies source into a temporary, draws it through each pass in turn (the pass count is
-  // asked again before every pass), and copies the result into destination. Every
-  // temporary is released before returning; at most two are held at once.
+  // Sends the fields, then: a shader without passes or an IsIdentity effect is skipped.
+  bool ImagePassIsIdentity() override;
+  // Draws source through each pass in turn into destination: the first pass reads the
+  // source, the last writes the destination, and passes between go through pool
+  // temporaries (at most two held at once, all released before returning). Without a
+  // material (the shader missing or failed) the image passes through, logged once.
   void OnRenderImage(RenderTexture& source, RenderTexture& destination) override;
 
  protected:
@@ -48,6 +55,7 @@ class EffectBase : public Component {
 
  private:
   std::unique_ptr<Material> m_Material;
+  MissingInput missing_;
 };
 
 }  // namespace tov

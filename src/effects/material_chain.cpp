@@ -5,23 +5,33 @@
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/scoped_temporary.h"
 
 namespace tov {
 
-void ApplyMaterialChain(const RenderTexture& source, RenderTexture& destination, std::span<Material* const> materials) {
-  RenderTexture* current = &Graphics::GetTemporary(source.Width(), source.Height());
-  Graphics::Blit(source, *current);
+int ChainPassCount(std::span<Material* const> materials) {
+  int passes = 0;
   for (Material* material : materials) {
     assert(material && "ApplyMaterialChain: an element is none");
+    passes += material->PassCount();
+  }
+  return passes;
+}
+
+void ApplyMaterialChain(const RenderTexture& source, RenderTexture& destination, std::span<Material* const> materials) {
+  int remaining = ChainPassCount(materials);
+  if (remaining == 0) return Graphics::Blit(source, destination);
+  const RenderTexture* current = &source;
+  ScopedTemporary held;
+  for (Material* material : materials) {
     for (int pass = 0; pass < material->PassCount(); ++pass) {
-      RenderTexture& next = Graphics::GetTemporary(current->Width(), current->Height());
-      Graphics::Blit(*current, next, *material, pass);
-      Graphics::ReleaseTemporary(*current);
-      current = &next;
+      if (--remaining == 0) return Graphics::Blit(*current, destination, *material, pass);
+      ScopedTemporary next(source);
+      Graphics::Blit(*current, *next, *material, pass);
+      held = std::move(next);  // gives back the one just read
+      current = &*held;
     }
   }
-  Graphics::Blit(*current, destination);
-  Graphics::ReleaseTemporary(*current);
 }
 
 }  // namespace tov

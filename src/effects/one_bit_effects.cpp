@@ -2,6 +2,7 @@
 
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/scoped_temporary.h"
 #include "src/effects/drawing_steps.h"
 
 namespace tov {
@@ -12,17 +13,15 @@ void OneBitEffects::OnRenderImage(RenderTexture& source, RenderTexture& destinat
   if (!effectOverlayMat) return missing_.PassThrough(*this, "effectOverlayMat is none", source, destination);
   missing_.Clear();
 
-  RenderTexture& t1 = Graphics::GetTemporary(source.Width(), source.Height());
-  Graphics::Blit(source, t1, *effectBCSMat.Get(), 0);
+  ScopedTemporary toned(source);
+  Graphics::Blit(source, *toned, *effectBCSMat.Get(), 0);
   effectMat->SetColor("_Color", color);
-  RenderTexture& t2 = Graphics::GetTemporary(source.Width(), source.Height());
-  Graphics::Blit(t1, t2, *effectMat.Get(), 0);
-  RenderTexture& t3 = Graphics::GetTemporary(source.Width(), source.Height());
-  Graphics::Blit(t1, t3, *effectMat.Get(), 1);
-  Graphics::ReleaseTemporary(t1);
-  OverlayStep(*effectOverlayMat.Get(), t2, t3, blendMode, intensity, destination);
-  Graphics::ReleaseTemporary(t2);
-  Graphics::ReleaseTemporary(t3);
+  ScopedTemporary oneBit(source);
+  Graphics::Blit(*toned, *oneBit, *effectMat.Get(), 0);
+  ScopedTemporary second(source);
+  Graphics::Blit(*toned, *second, *effectMat.Get(), 1);
+  toned.Release();
+  OverlayStep(*effectOverlayMat.Get(), *oneBit, *second, blendMode, intensity, destination);
 }
 
 }  // namespace tov

@@ -1,7 +1,5 @@
 #include "src/effects/one_bit_effects_depth_and_normal.h"
 
-#include "engine/render/graphics.h"
-#include "engine/render/render_texture.h"
 #include "src/effects/drawing_steps.h"
 
 namespace tov {
@@ -16,32 +14,7 @@ void OneBitEffectsDepthAndNormal::OnRenderImage(RenderTexture& source, RenderTex
     if (!effectOverlayMat) return missing_.PassThrough(*this, "effectOverlayMat is none", source, destination);
   }
   missing_.Clear();
-
-  RenderTexture& t1 = ToneStep(*effectBCSMat.Get(), source, saturation, brightness, contrast);
-  if (!enableOneBitEffect) {
-    Graphics::Blit(t1, destination);
-    Graphics::ReleaseTemporary(t1);
-    return;
-  }
-  RenderTexture& t2 = Graphics::GetTemporary(source.Width(), source.Height());
-  effectMat->SetColor("_Color", color);
-  Graphics::Blit(t1, t2, *effectMat.Get(), 0);
-  if (!enableOutlineEffect) {
-    Graphics::Blit(t2, destination);
-    Graphics::ReleaseTemporary(t2);
-    Graphics::ReleaseTemporary(t1);
-    return;
-  }
-  RenderTexture& t3 = Graphics::GetTemporary(source.Width(), source.Height());
-  Material& edges = *effectEdgeOutlineMat.Get();
-  edges.SetColor("_Color", color);
-  edges.SetVector("_Sensitivity", SensitivityVector(sensitivityDepth, sensitivityNormals));
-  edges.SetFloat("_SampleDistance", sampleDist);
-  Graphics::BlitAllPasses(t1, t3, edges);
-  Graphics::ReleaseTemporary(t1);
-  OverlayStep(*effectOverlayMat.Get(), t2, t3, blendMode, intensity, destination);
-  Graphics::ReleaseTemporary(t2);
-  Graphics::ReleaseTemporary(t3);
+  DrawInk(DepthInkSteps(*this), source, destination);
 }
 
 }  // namespace tov

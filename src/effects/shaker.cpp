@@ -19,6 +19,8 @@ void Shaker::UpdateParams() {
   m->SetFloat("blur_vec_y", blur_vec_y);
 }
 
+bool Shaker::IsIdentity() const { return blur_vec_x == 0.0f && blur_vec_y == 0.0f; }
+
 void Shaker::SetVal(float value) {
   float length = std::max(value - cStillBelow, 0.0f) * cLengthPerUnit;
   float t = Time().Now();

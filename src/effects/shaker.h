@@ -19,6 +19,8 @@ class Shaker : public EffectBase {
 
   void InitShader() override;
   void UpdateParams() override;
+  // A zero vector: every tap reads the pixel itself.
+  bool IsIdentity() const override;
 
   // A blur of length max(value - 30, 0) * 0.01, turning at 0.5 rad/s with the game clock:
   // none at 30 and below, 0.7 long at 100.

@@ -23,6 +23,8 @@ class Twist : public EffectBase {
 
   void InitShader() override;
   void UpdateParams() override;
+  // val3 so close to 0 that the swirl moves no pixel by a sub-texel step.
+  bool IsIdentity() const override;
 
   // val3 = value (0.0001 for a negative value) and rand = 0.15 - val3: their sum stays 0.15.
   void SetVal(float value);

@@ -534,6 +534,19 @@ test('the motion sensor reaches AccelerationState and is judged right', async ({
   }
 });
 
+test('the effect mixer starts and draws, its panels\' images left out of the bundle', async ({ browser, url }) => {
+  const game = await openGame(browser, url, { path: '/index.html?scene=EffectMixer', viewport: { width: 180, height: 320 } });
+  try {
+    await game.frames(10);
+    const dump = await game.dump();
+    assert(dump.scene === 'EffectMixer', 'scene: ' + show(dump.scene));
+    assert(dump.renderStats.sprites > 0, 'render stats: ' + show(dump.renderStats));
+    game.checkNoProblems();
+  } finally {
+    await game.close();
+  }
+});
+
 test('the language comes from the browser', async ({ browser, url }) => {
   for (const [locale, expected] of [['ja-JP', 'Ja'], ['en-US', 'En'], ['fr-FR', 'Others']]) {
     const game = await openGame(browser, url, { locale });

@@ -214,12 +214,12 @@ TEST_F(RendererTest, AnImageEffectReceivesTheCamerasImageAndItsOutputReachesTheS
   EXPECT_TRUE(Near(effect.seen, ToRgba(cBackground)));
   EXPECT_TRUE(Near(ScreenCentre(), ToRgba({0.8f, 0.6f, 0.4f, 1.0f})));
   EXPECT_EQ(Stats().temporariesInUse, 0u);
-  EXPECT_EQ(Stats().blits, 2) << "the effect's pass and the copy to the screen";
+  EXPECT_EQ(Stats().blits, 1) << "the effect's pass, written onto the screen";
 
   effect.SetEnabled(false);
   RunFrames(1);
   EXPECT_TRUE(Near(ScreenCentre(), ToRgba(cBackground)));
-  EXPECT_EQ(Stats().blits, 1);
+  EXPECT_EQ(Stats().blits, 0) << "without an effect the camera draws onto the screen";
 }
 
 TEST_F(RendererTest, ImageEffectsRunInComponentOrderEachReadingThePreviousOutput) {
@@ -263,6 +263,15 @@ TEST_F(RendererTest, AnEffectThatThrowsIsLoggedAndTheFrameGoesOnWithoutIt) {
   EXPECT_EQ(Stats().temporariesInUse, 0u) << "what the throwing effect took is given back";
 }
 
+TEST_F(RendererTest, ALastEffectThatThrowsOntoTheScreenLeavesThePreviousOutputThere) {
+  Camera& camera = AddCamera(cBackground);
+  camera.GetGameObject().AddComponent<ShaderEffect>().shaderName = "Test/Invert";
+  camera.GetGameObject().AddComponent<ThrowingEffect>();
+  RunFrames(1);
+  EXPECT_TRUE(Near(ScreenCentre(), ToRgba({0.8f, 0.6f, 0.4f, 1.0f})));
+  EXPECT_EQ(Stats().temporariesInUse, 0u);
+}
+
 TEST_F(RendererTest, WithDrawingOffAFrameRendersNothingAndTheScreenKeepsTheLastDrawnFrame) {
   Camera& camera = AddCamera(cRed);
   auto& effect = camera.GetGameObject().AddComponent<ShaderEffect>();
@@ -286,7 +295,7 @@ TEST_F(RendererTest, TheDumpCarriesTheLastFramesRenderStats) {
   RunFrames(1);
   EXPECT_EQ(DumpRuntime(*runtime)["renderStats"], (nlohmann::json{{"drawCalls", 1},
                                                                   {"sprites", 2},
-                                                                  {"blits", 1},
+                                                                  {"blits", 0},
                                                                   {"meshes", 0},
                                                                   {"temporariesInUse", 0},
                                                                   {"uiDrawCalls", 0},

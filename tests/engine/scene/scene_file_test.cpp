@@ -38,6 +38,9 @@ class FieldTarget : public Component {
   }
 };
 
+// A second type that fits a reference to FieldTarget.
+class OtherTarget : public FieldTarget {};
+
 struct Slot {
   int count = 0;
   std::string label;
@@ -110,6 +113,7 @@ class SceneFileTest : public testing::RuntimeTest {
  protected:
   SceneFileTest() {
     ComponentRegistry::Register<FieldTarget>("FieldTarget");
+    ComponentRegistry::Register<OtherTarget>("OtherTarget");
     ComponentRegistry::Register<FieldProbe>("FieldProbe");
     ComponentRegistry::Register<MessageProbe>("MessageProbe");
   }
@@ -166,6 +170,58 @@ TEST_F(SceneFileTest, EveryFieldKindLoadsAndDumpsBackUnchanged) {
 
   // Floats dump as the shortest text that reads back as the same float (0.1, not 0.100000001).
   EXPECT_EQ(Dumped(*probe), nlohmann::json::parse(cEveryKind)) << Dumped(*probe).dump();
+}
+
+TEST_F(SceneFileTest, AReferenceNamesWhichComponentOfItsTypeItMeansAndAnAmbiguousOneIsRefused) {
+  // Box holds three components that fit a FieldTarget reference: ids 1, 2 and 3.
+  auto scene = [](const std::string& target) {
+    return R"({"objects": [
+      {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {"target": ")" + target + R"("}}]},
+      {"name": "Box", "components": [{"type": "FieldTarget", "fields": {"id": 1}},
+        {"type": "OtherTarget", "fields": {"id": 2}}, {"type": "FieldTarget", "fields": {"id": 3}}]},
+      {"name": "Single", "components": [{"type": "OtherTarget", "fields": {"id": 4}}]}
+    ]})";
+  };
+  struct Chosen {
+    const char* written;
+    int id;
+    const char* dumped;
+  };
+  for (const Chosen& c : {Chosen{"Box#OtherTarget", 2, "Box#OtherTarget"}, Chosen{"Box#0", 1, "Box#0"},
+                          Chosen{"Box#2", 3, "Box#2"}, Chosen{"Box#1", 2, "Box#OtherTarget"},
+                          Chosen{"Single", 4, "Single"}, Chosen{"Single#OtherTarget", 4, "Single"}}) {
+    SCOPED_TRACE(c.written);
+    WriteAsset("scenes/Named.json", scene(c.written));
+    runtime->LoadSceneNow("Named");
+    auto* probe = runtime->Find("Probe")->GetComponent<FieldProbe>();
+    ASSERT_NE(probe->target.Get(), nullptr);
+    EXPECT_EQ(probe->target->id, c.id);
+    EXPECT_EQ(Dumped(*probe)["target"], c.dumped);
+  }
+
+  struct Refused {
+    const char* what;
+    std::string scene;
+    std::vector<std::string> named;
+  };
+  const std::vector<Refused> refused = {
+      {"ambiguous", scene("Box"), {"\"target\"", "3 FieldTarget components", "ambiguous", "Box#OtherTarget", "Box#1"}},
+      {"ambiguous type", scene("Box#FieldTarget"), {"\"target\"", "2 FieldTarget components", "index"}},
+      {"no such index", scene("Box#3"), {"\"target\"", "none at index 3"}},
+      {"no such type", scene("Box#Teapot"), {"\"target\"", "no Teapot component"}},
+      {"nothing after the mark", scene("Box#"), {"\"target\"", "after '#'"}},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.what);
+    WriteAsset("scenes/Bad.json", c.scene);
+    try {
+      runtime->LoadSceneNow("Bad");
+      ADD_FAILURE() << "the scene was accepted";
+    } catch (const SceneFileError& e) {
+      const std::string message = e.what();
+      for (const std::string& part : c.named) EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+  }
 }
 
 TEST_F(SceneFileTest, AbsentFieldsKeepTheComponentsDefaultsAndAReferenceToADestroyedTargetDumpsAsNull) {

@@ -57,14 +57,15 @@ TEST_F(EffectChainTest, MaterialsRunInArrayOrderEachPassOnThePreviousOutput) {
     float red;
     int blits;
   };
-  for (const Case& c : {Case{{}, 0.2f, 2}, Case{{"None"}, 0.2f, 2}, Case{{"Add"}, 0.3f, 3},
-                        Case{{"AddThenHalf"}, 0.15f, 4}, Case{{"Add", "AddThenHalf"}, 0.2f, 5},
-                        Case{{"AddThenHalf", "None", "Add"}, 0.25f, 5}, Case{{"Add", "Add"}, 0.4f, 4}}) {
+  for (const Case& c : {Case{{}, 0.2f, 1}, Case{{"None"}, 0.2f, 1}, Case{{"Add"}, 0.3f, 1},
+                        Case{{"AddThenHalf"}, 0.15f, 2}, Case{{"Add", "AddThenHalf"}, 0.2f, 3},
+                        Case{{"AddThenHalf", "None", "Add"}, 0.25f, 3}, Case{{"Add", "Add"}, 0.4f, 2}}) {
     chain.effectMats.clear();
     for (const char* name : c.materials) chain.effectMats.push_back(Mat(name));
     const auto [red, blits] = Run(chain);
     EXPECT_NEAR(red, c.red, 0.006f) << c.materials.size();
-    EXPECT_EQ(blits, c.blits) << "two copies and one draw per pass";
+    EXPECT_EQ(blits, c.blits) << "one draw per pass, a copy where there is none";
+    EXPECT_EQ(chain.ImagePassIsIdentity(), c.blits == 1 && c.red == 0.2f) << c.materials.size();
   }
 }
 
@@ -76,7 +77,7 @@ TEST_F(EffectChainTest, TheModChainUsesEachEffectsMaterialEvenWhenTheEffectIsOff
   chain.effects = {Ref<EffectBase>(twist), Ref<EffectBase>(twist)};
   const auto [red, blits] = Run(chain);
   EXPECT_NEAR(red, 0.2f, 0.006f) << "a fresh twist material has val3 0: it changes nothing";
-  EXPECT_EQ(blits, 4);
+  EXPECT_EQ(blits, 2);
   ASSERT_NE(twist.material(), nullptr);
   EXPECT_TRUE(twist.material()->SetOrder().empty()) << "the chain sends no parameters";
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/component_registry.h"
 #include "src/effects/effect_template.h"
 #include "src/effects/glow.h"
+#include "src/effects/shaker.h"
 #include "src/effects/twist.h"
 #include "tests/game/effects/effect_render_fixture.h"
 
@@ -117,16 +118,44 @@ class EffectFrameTest : public testing::RenderTest {
   GameObject* camera = nullptr;
 };
 
-TEST_F(EffectFrameTest, AOnePassEffectCostsTwoCopiesAndADraw) {
+TEST_F(EffectFrameTest, AOnePassEffectCostsOneDrawOntoTheScreen) {
   const auto [plain, plainBlits] = Frame();
+  EXPECT_EQ(plainBlits, 0) << "the camera draws onto the screen";
   testing::CopyGameShaders(assets);
   Twist& twist = camera->AddComponent<Twist>();
   ASSERT_TRUE(twist.Enabled());
   twist.SetVal(0.1f);
   const auto [twisted, twistedBlits] = Frame();
-  EXPECT_EQ(twistedBlits - plainBlits, 3);
+  EXPECT_EQ(twistedBlits, 1);
   EXPECT_NE(twisted, plain);
   EXPECT_EQ(Stats().temporariesInUse, 0u);
+}
+
+TEST_F(EffectFrameTest, AnEffectThatWouldChangeNothingIsSkipped) {
+  const auto [plain, plainBlits] = Frame();
+  testing::CopyGameShaders(assets);
+  Twist& twist = camera->AddComponent<Twist>();
+  Shaker& shaker = camera->AddComponent<Shaker>();
+  RunFrames(61);  // at 1 s, so that a blur's direction is not an axis
+  struct Case {
+    float twistVal;
+    float shakerVal;
+    int blits;
+  };
+  // The game's arithmetic at distortion 0 and 100, and each effect alone.
+  for (const Case& c : {Case{0.0f, 0.0f, 0}, Case{0.00005f, 30.0f, 0}, Case{0.1f, 30.0f, 1}, Case{0.0f, 100.0f, 2},
+                        Case{0.1f, 100.0f, 3}}) {
+    SCOPED_TRACE(c.twistVal);
+    twist.SetVal(c.twistVal);
+    shaker.SetVal(c.shakerVal);
+    const auto [screen, blits] = Frame();
+    EXPECT_EQ(blits, c.blits);
+    EXPECT_EQ(screen == plain, c.blits == 0);
+    EXPECT_EQ(twist.IsIdentity(), c.twistVal < 0.0001f);
+    EXPECT_EQ(shaker.IsIdentity(), c.shakerVal <= 30.0f);
+    EXPECT_EQ(shaker.material()->GetFloat("blur_vec_x"), shaker.blur_vec_x) << "a skipped effect still sends";
+  }
+  EXPECT_FALSE(Twist().IsIdentity()) << "the defaults twist";
 }
 
 // An effect whose shader cannot run switches itself off at creation and never draws. Shaders
@@ -144,6 +173,19 @@ class CannotRunTest : public EffectFrameTest {
 };
 
 TEST_F(CannotRunTest, ShaderMissing) { ExpectSwitchedOffAndNeverDrawn(); }
+
+TEST_F(CannotRunTest, ShaderMissingAndSwitchedOnAnywayPassesTheImageThroughLoggedOnce) {
+  const auto [plain, plainBlits] = Frame();
+  Twist& twist = camera->AddComponent<Twist>();
+  twist.SetEnabled(true);  // as the effect mixer does
+  Frame();
+  const auto [screen, blits] = Frame();
+  EXPECT_EQ(screen, plain) << "the camera's image, not what the target held before";
+  EXPECT_EQ(blits, 1) << "one copy";
+  ASSERT_EQ(Log::Lines().size(), 1u) << ::testing::PrintToString(Log::Lines());
+  EXPECT_NE(Log::Lines()[0].find("Camera Twist: shaderName: no shader \"Custom/Twist\""), std::string::npos)
+      << Log::Lines()[0];
+}
 
 TEST_F(CannotRunTest, ShaderNotCompiling) {
   WriteAsset("shaders/Custom/Twist.glsl", "#pass\nvoid main() { nonsense; }\n");
