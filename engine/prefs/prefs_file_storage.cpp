@@ -11,6 +11,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/io/checked_file.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_storage.h"
 
@@ -26,13 +27,12 @@ class FilePrefsStorage final : public PrefsStorage {
   std::optional<std::string> Read() override {
     std::error_code error;
     if (!std::filesystem::exists(file_, error)) return std::nullopt;
-    std::ifstream in(file_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      Log::Warning("prefs: " + Name() + " cannot be read; every preference starts at its default");
+    try {
+      return ReadCheckedFile(file_, FileKind::Prefs);
+    } catch (const FileReadError& e) {
+      Log::Warning(std::string("prefs: ") + e.what() + "; every preference starts at its default");
       return std::nullopt;
     }
-    return text;
   }
 
   bool Write(const std::string& text) override {

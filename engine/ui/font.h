@@ -69,6 +69,7 @@ class Font {
 
   std::string name_;
   std::vector<std::uint8_t> data_;
+  int numGlyphs_ = 0;
   std::unique_ptr<Info> info_;
   float scale_ = 1.0f;  // font units to base pixels
   float ascent_ = 0.0f;
