@@ -281,6 +281,7 @@ void Runtime::ReadInput() {
   input_.acceleration = accelerometerGuard_.Filter(input_.acceleration);
   std::vector<std::string> clicks;
   clicks.swap(input_.clickTargets);
+  missedClicks_.clear();
   for (const std::string& target : clicks) {
     GameObject* object = Find(target);
     if (!object) {
@@ -301,8 +302,10 @@ void Runtime::ReadInput() {
     Button* button = object ? object->GetComponent<Button>() : nullptr;
     if (!button) {
       Log::Warning("click on \"" + target + "\": no active button there");
+      missedClicks_.push_back(target);
     } else if (!button->Click()) {
       Log::Warning("click on \"" + target + "\": the button is not interactable");
+      missedClicks_.push_back(target);
     }
   }
   ui_->HandlePointer(input_);

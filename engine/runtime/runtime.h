@@ -55,6 +55,8 @@ class Runtime {
   Platform& GetPlatform() const { return platform_; }
   Clock& GetClock() { return clock_; }
   const InputState& GetInput() const { return input_; }
+  // The scripted clicks of this frame that no active, interactable button took.
+  const std::vector<std::string>& MissedClicks() const { return missedClicks_; }
   RxScheduler& Rx() { return *rx_; }
   RoutineScheduler& Routines() { return *routines_; }
   const std::filesystem::path& AssetRoot() const { return assetRoot_; }
@@ -170,6 +172,7 @@ class Runtime {
   std::filesystem::path assetRoot_;
   Clock clock_;
   InputState input_;
+  std::vector<std::string> missedClicks_;
   AccelerometerGuard accelerometerGuard_;
   std::unique_ptr<RxScheduler> rx_;
   std::unique_ptr<RoutineScheduler> routines_;
