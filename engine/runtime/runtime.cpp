@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "engine/audio/audio_device.h"
 #include "engine/gui/null_gui.h"
@@ -209,9 +210,11 @@ void Runtime::VisitAll(const std::function<void(GameObject&)>& visit) const {
 void Runtime::LoadScene(std::string name) { pendingSceneLoads_.push_back(std::move(name)); }
 
 void Runtime::LoadSceneNow(const std::string& name) {
-  assert(!inFrame_ &&
-         "LoadSceneNow: called from a hook, handler or routine while the frame still walks the objects it "
-         "would free; use LoadScene, which loads at the end of the frame");
+  // Refused in every build: the frame would go on walking the objects this frees.
+  if (inFrame_)
+    throw std::logic_error("LoadSceneNow(\"" + name +
+                           "\"): called from a hook, handler or routine while the frame still walks the objects it "
+                           "would free; use LoadScene, which loads at the end of the frame");
   SceneBuilder builder(*this);
   std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assetRoot_ / "scenes" / (name + ".json"));
   while (!sceneRoots_.empty()) DestroyNow(*sceneRoots_.back());

@@ -6,6 +6,10 @@
 // records that declare fields() themselves, and Ref<T> to objects or components (written
 // as the target object's path, or null).
 //
+// A reference a component cannot work without is declared `v.Required("cardPile", cardPile)`:
+// a file that leaves it out or sets it to null is refused, naming the field. Every other
+// visitor treats it as a plain field.
+//
 // A field shown in dumps but never read from files is declared `v.DumpOnly("time", value)`
 // (value may be computed): JsonFieldWriter writes it, JsonFieldReader refuses a file that
 // sets it, and every other visitor ignores it.
@@ -64,6 +68,8 @@ struct IsRecord : std::false_type {};
 struct ProbeVisitor {
   template <class U>
   void operator()(const char*, U&) {}
+  template <class U>
+  void Required(const char*, U&) {}
   template <class U>
   void DumpOnly(const char*, const U&) {}
 };
@@ -134,6 +140,14 @@ class JsonFieldReader {
     auto it = object_.find(name);
     if (it == object_.end()) return;  // absent keys keep the component's own default
     Read(*it, field, prefix_ + name);
+  }
+  template <class U>
+  void Required(const char* name, Ref<U>& field) {
+    auto it = object_.find(name);
+    if (it == object_.end() || it->is_null())
+      ctx_.Fail(prefix_ + name, std::string("is required (the component cannot work without it) but ") +
+                                    (it == object_.end() ? "is not set" : "is null"));
+    (*this)(name, field);
   }
   template <class T>
   void DumpOnly(const char* name, const T&) {
@@ -215,12 +229,14 @@ class JsonFieldReader {
   template <class U>
   void ReadRef(const nlohmann::json& j, Ref<U>& field, const std::string& name) {
     field.Reset();
+    field.SetOrigin(detail::InternReferenceOrigin(ctx_.component + " on \"" + ctx_.objectPath + "\" (" + ctx_.file +
+                                                  "), field " + name));
     if (j.is_null()) return;
     if (!j.is_string()) ctx_.Fail(name, "expected the path of an object, or null");
     PendingReference pending{j.get<std::string>(), name, {}};
     pending.assign = [&field](GameObject& target) -> std::string {
       if constexpr (std::is_same_v<U, GameObject>) {
-        field = Ref<U>(target);
+        field.Retarget(Ref<U>(target));
         return {};
       } else {
         U* typed = nullptr;
@@ -228,7 +244,7 @@ class JsonFieldReader {
           typed = dynamic_cast<U*>(&detail::ComponentAtOf(target, i));
         if (!typed) return "object \"" + detail::ObjectPath(target) + "\" has no " +
                            detail::TypeNameOfComponent(typeid(U)) + " component";
-        field = Ref<U>(typed);
+        field.Retarget(Ref<U>(typed));
         return {};
       }
     };
@@ -248,6 +264,10 @@ class JsonFieldWriter {
   template <class T>
   void operator()(const char* name, const T& field) {
     out_[name] = Write(field);
+  }
+  template <class T>
+  void Required(const char* name, const T& field) {
+    (*this)(name, field);
   }
   template <class T>
   void DumpOnly(const char* name, const T& value) {
@@ -317,6 +337,10 @@ struct ReferenceFinder {
         target = t ? const_cast<GameObject*>(&detail::OwnerOf(*t)) : nullptr;
       }
     }
+  }
+  template <class T>
+  void Required(const char* name, T& field) {
+    (*this)(name, field);
   }
   template <class T>
   void DumpOnly(const char*, const T&) {}

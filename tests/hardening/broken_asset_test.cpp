@@ -65,6 +65,26 @@ std::string WavTooLong() {
   return testing::WavBytes(1, 1, audio_detail::cMinSampleRate, 8, std::string(frames, '\x80'));
 }
 
+// The main-game scene with one of the round's references set to null.
+std::string MainGameWithNull(const char* field) {
+  nlohmann::json scene = nlohmann::json::parse(RealAsset("scenes/MainGame.json"));
+  std::vector<nlohmann::json*> objects;
+  for (auto& o : scene["objects"]) objects.push_back(&o);
+  while (!objects.empty()) {
+    nlohmann::json& o = *objects.back();
+    objects.pop_back();
+    for (auto& c : o.value("components", nlohmann::json::array()))
+      if (c["type"] == "MainGameManager") {
+        for (auto& real : o["components"])
+          if (real["type"] == "MainGameManager") real["fields"][field] = nullptr;
+        return scene.dump();
+      }
+    if (o.contains("children"))
+      for (auto& child : o["children"]) objects.push_back(&child);
+  }
+  return "no MainGameManager";
+}
+
 // A shake from frame 5 on, after the phone lay still.
 constexpr const char* cShake = "0 accel 0 0 -1\n5 accel 2.5 -2.5 2\n";
 
@@ -154,6 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAsset{"SceneOversized", "scenes/CardPreview.json", Fault::Oversized, "", "CardPreview", 1, "may hold"},
         BrokenAsset{"SceneNestedTooDeep", "scenes/CardPreview.json", Fault::Content,
                     "{\"objects\": [" + NestedObjects(20000) + "]}", "CardPreview", 1, "nested deeper than 256"},
+        BrokenAsset{"SceneRequiredReferenceNull", "scenes/MainGame.json", Fault::Content,
+                    MainGameWithNull("cardPile"), "MainGame", 1,
+                    "component \"MainGameManager\": field \"cardPile\": is required (the component cannot work "
+                    "without it) but is null"},
+        BrokenAsset{"SceneReferenceNull", "scenes/MainGame.json", Fault::Content, MainGameWithNull("answer"),
+                    "MainGame", 0, "field answer refers to nothing (null)", cShake},
         BrokenAsset{"TemplateCorrupt", "templates/Girl.json", Fault::Content, "{\"object\": {\"name\": 3}}",
                     "CardPreview", 0, "needs a non-empty \"name\""},
         BrokenAsset{"TemplateMissing", "templates/Girl.json", Fault::Missing, "", "CardPreview", 0,
