@@ -56,24 +56,40 @@ void BoundToTables(stbtt_fontinfo& font, const FontTables& tables) {
 
 }  // namespace
 
-Font::Font(const std::filesystem::path& file) : name_(file.string()), atlas_(cAtlasSize * cAtlasSize, 0) {
+Font::Font(std::string name, bool) : name_(std::move(name)), atlas_(cAtlasSize * cAtlasSize, 0) {}
+
+Font::Font(const std::filesystem::path& file) : Font(file.string(), true) {
   try {
     const std::string text = ReadCheckedFile(file, FileKind::Font);
     data_.assign(text.begin(), text.end());
-    FontTables tables;
-    auto info = std::make_unique<Info>();
-    if (const std::string problem = CheckFontTables(data_.data(), data_.size(), tables); !problem.empty()) {
-      Log::Error("font " + name_ + ": " + problem + "; text shows placeholders");
-    } else if (!stbtt_InitFont(&info->font, data_.data(), 0)) {
-      Log::Error("font " + name_ + ": not an OpenType font; text shows placeholders");
-    } else {
-      BoundToTables(info->font, tables);
-      numGlyphs_ = tables.numGlyphs;
-      info_ = std::move(info);
-    }
+    Open();
   } catch (const FileReadError& e) {
     Log::Error(std::string("font ") + e.what() + "; text shows placeholders");
   }
+  SetUp();
+}
+
+Font::Font(std::vector<std::uint8_t> bytes, std::string name) : Font(std::move(name), true) {
+  data_ = std::move(bytes);
+  Open();
+  SetUp();
+}
+
+void Font::Open() {
+  FontTables tables;
+  auto info = std::make_unique<Info>();
+  if (const std::string problem = CheckFontTables(data_.data(), data_.size(), tables); !problem.empty()) {
+    Log::Error("font " + name_ + ": " + problem + "; text shows placeholders");
+  } else if (!stbtt_InitFont(&info->font, data_.data(), 0)) {
+    Log::Error("font " + name_ + ": not an OpenType font; text shows placeholders");
+  } else {
+    BoundToTables(info->font, tables);
+    numGlyphs_ = tables.numGlyphs;
+    info_ = std::move(info);
+  }
+}
+
+void Font::SetUp() {
   int ascent = 800;
   int descent = -200;
   int gap = 0;

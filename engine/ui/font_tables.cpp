@@ -26,8 +26,13 @@ struct Span {
     return std::uint32_t(data[at]) << 24 | std::uint32_t(data[at + 1]) << 16 | std::uint32_t(data[at + 2]) << 8 |
            data[at + 3];
   }
-  Span Sub(std::uint64_t at) const { return Has(at, 0) ? Span{data + at, size - at} : Span{}; }
-  Span Sub(std::uint64_t at, std::uint64_t count) const { return Has(at, count) ? Span{data + at, count} : Span{}; }
+  // Has() keeps both within size, so they fit a size_t.
+  Span Sub(std::uint64_t at) const {
+    return Has(at, 0) ? Span{data + at, size - static_cast<std::size_t>(at)} : Span{};
+  }
+  Span Sub(std::uint64_t at, std::uint64_t count) const {
+    return Has(at, count) ? Span{data + at, static_cast<std::size_t>(count)} : Span{};
+  }
 };
 
 struct TableRecord {
