@@ -85,6 +85,13 @@ std::string MainGameWithNull(const char* field) {
   return "no MainGameManager";
 }
 
+// A short WAV file whose header claims `rate` samples a second.
+std::string WavWithSampleRate(std::uint32_t rate) {
+  std::string wav = testing::WavBytes(1, 1, 8000, 16, std::string(64, '\0'));
+  for (int b = 0; b < 4; ++b) wav[24 + b] = static_cast<char>(rate >> (8 * b));  // the format chunk's rate
+  return wav;
+}
+
 // A shake from frame 5 on, after the phone lay still.
 constexpr const char* cShake = "0 accel 0 0 -1\n5 accel 2.5 -2.5 2\n";
 
@@ -217,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAsset{"ClipNotSound", "Audio/BGM/tovenrabgm.wav", Fault::Content, "ID3 and some text", "Title", 0,
                     "neither a WAV nor an Ogg Vorbis file"},
         BrokenAsset{"ClipSampleRateHuge", "Audio/SE/Tovenra_answer.wav", Fault::Content,
-                    testing::WavBytes(1, 1, 1 << 30, 16, std::string(64, '\0')), "Title", 0, "sample rate"},
+                    WavWithSampleRate(0x80000000u), "Title", 0, "sample rate"},
         BrokenAsset{"ClipTooLong", "Audio/SE/Tovenra_answer.wav", Fault::Content, WavTooLong(), "Title", 0,
                     "seconds a clip may last"},
         BrokenAsset{"ClipIsAFifo", "Audio/SE/Tovenra_answer.wav", Fault::Fifo, "", "Title", 0, "not a regular file"},
