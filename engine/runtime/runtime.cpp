@@ -78,6 +78,14 @@ void Runtime::OverrideSystemLanguage(SystemLanguage language) {
 }
 
 void Runtime::OpenUrl(const std::string& url) {
+  const double now = clock_.NowPrecise();
+  if (openedUrlCount_ > 0 && openedUrls_.back() == url && now - lastUrlOpenedAt_ < cLinkRepeatSeconds) {
+    Log::Info("link " + url + ": asked for again within a second; opened once");
+    return;
+  }
+  lastUrlOpenedAt_ = now;
+  ++openedUrlCount_;
+  if (openedUrls_.size() == cMaxKeptUrls) openedUrls_.erase(openedUrls_.begin());
   openedUrls_.push_back(url);
   platform_.OpenUrl(url);
 }

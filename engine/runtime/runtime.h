@@ -78,9 +78,14 @@ class Runtime {
   SystemLanguage GetSystemLanguage() const;
   void OverrideSystemLanguage(SystemLanguage language);
 
-  // Opens an address through the platform and remembers it (dumps list them).
+  // Opens an address through the platform and remembers it (dumps list them). The same
+  // address again within cLinkRepeatSeconds of game time is a double tap: it opens nothing.
+  static constexpr double cLinkRepeatSeconds = 1.0;
+  static constexpr std::size_t cMaxKeptUrls = 64;
   void OpenUrl(const std::string& url);
+  // The last cMaxKeptUrls addresses opened, oldest first, and how many were opened in all.
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  std::size_t OpenedUrlCount() const { return openedUrlCount_; }
 
   // ---- objects ----
   // A new, active, top-level object of the current scene.
@@ -179,6 +184,8 @@ class Runtime {
   bool languageOverridden_ = false;
   SystemLanguage languageOverride_ = SystemLanguage::Unknown;
   std::vector<std::string> openedUrls_;
+  std::size_t openedUrlCount_ = 0;
+  double lastUrlOpenedAt_ = 0.0;
 
   std::vector<std::unique_ptr<GameObject>> persistentRoots_;
   std::vector<std::unique_ptr<GameObject>> sceneRoots_;
