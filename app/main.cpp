@@ -1,4 +1,5 @@
 // The native entry point: the desktop window, or a headless run for tests and scripts.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ int RunHeadless(const Options& o) {
   s.endOfFrame = [&](Runtime& r) {
     for (const ScriptCommand& c : script.commands) {
       if (c.frame != r.GetClock().FrameCount()) continue;
+      if (c.required && std::count(r.MissedClicks().begin(), r.MissedClicks().end(), c.argument)) {
+        std::fprintf(stderr, "tovenra: %s:%d: click! \"%s\": no active, interactable button took it; the run stops\n",
+                     o.scriptFile.c_str(), c.line, c.argument.c_str());
+        status = 1;
+        platform.SetFrameLimit(r.GetClock().FrameCount() + 1);
+      }
       if (c.kind == ScriptCommand::Kind::Dump) write(r, c.argument);
       if (c.kind == ScriptCommand::Kind::Screenshot) attempt([&] { WriteScreenshot(r, c.argument); });
     }

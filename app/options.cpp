@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+
+#include "engine/automation/script.h"
 
 namespace tov {
 namespace {
@@ -17,6 +20,24 @@ std::int64_t ParseCount(const std::string& flag, const std::string& value) {
   if (used != value.size() || n < 0)
     throw UsageError(flag + " needs a whole number of 0 or more, not \"" + value + "\"");
   return n;
+}
+
+// A file or folder named on the command line: control characters would reach file names
+// and messages as they are.
+const std::string& CheckPath(const std::string& flag, const std::string& value) {
+  if (value.empty()) throw UsageError(flag + " needs a path, not an empty one");
+  if (std::any_of(value.begin(), value.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+    throw UsageError(flag + ": the path holds a control character");
+  return value;
+}
+
+// A scene is a file of the assets' scene folder, named by a plain word.
+const std::string& CheckSceneName(const std::string& value) {
+  if (value.empty() || !std::all_of(value.begin(), value.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '_' || c == '-';
+      }))
+    throw UsageError("--scene needs a scene's name (letters, digits, '_' and '-'), not \"" + value + "\"");
+  return value;
 }
 
 // "WIDTHxHEIGHT", both whole numbers from 1 to cMaxSide.
@@ -71,11 +92,14 @@ Without --headless the game opens a window (it needs a display).
                                                     path ("Canvas/Start"), or of the object
                                                     a component's field refers to
                                                     ("MainGameManager.btnCheck")
+                     <frame> click! <path>          the same; if no button takes the
+                                                    click, the run stops with status 1
                      <frame> tap <x> <y>            press the pointer at that pixel (origin
                                                     top left), release it on the next frame
                      <frame> dump <file.json>       write a dump at the end of that frame
                      <frame> screenshot <file.png>  write a screenshot at the end of that frame
-                   frames count from 0; blank lines and # comments are ignored
+                   frames count from 0 to 1000000000; a word starting with #
+                   begins a comment, to the end of the line
   --lang CODE      the system language instead of the locale's: ja, en, or any other code
   --seed N         seed the shared random generator (same seed, same run)
   --dump FILE      headless: write a dump after the last frame
@@ -87,8 +111,8 @@ Without --headless the game opens a window (it needs a display).
                    in memory for the run; otherwise $XDG_CONFIG_HOME/tovenra/preferences.json
                    (or ~/.config/tovenra/preferences.json)
   --card N, --gender girl|boy, --distortion D
-                   the CardPreview scene: which card's portrait to show, and how
-                   distorted (100 full, as a round starts; 0 none)
+                   the CardPreview scene (only): which card's portrait to show, and
+                   how distorted (0 to 100: 100 full, as a round starts; 0 none)
   --print-cards FILE
                    write the printable deck, the 18 cards with cut marks, as a PDF
                    and exit; print it at actual size
@@ -101,9 +125,9 @@ A dump is JSON: {"frame", "time", "scene", "targetFrameRate", "log": [...],
 "temporariesInUse"}, "objects": [{"path", "active", "position",
 "components": [{"type", "enabled", "fields"}]}]}.
 Exit status: 0 on success, 1 when a scene, template or script file is refused (the
-message names the file, the line or object and the field), a dump or screenshot
-cannot be written or the cards cannot be drawn, 2 for a bad command line, 3 when no
-window can be opened.
+message names the file, the line or object and the field; an unknown scene lists the
+scenes), a click! finds no button, a dump or screenshot cannot be written or the
+cards cannot be drawn, 2 for a bad command line, 3 when no window can be opened.
 )";
 }
 
@@ -113,6 +137,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      // A forgotten value would otherwise swallow the next flag.
+      if (args[i + 1].rfind("--", 0) == 0) throw UsageError(a + " needs a value, not the flag \"" + args[i + 1] + "\"");
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -120,25 +146,27 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--scene") {
-      o.scene = value();
+      o.scene = CheckSceneName(value());
     } else if (a == "--frames") {
       o.frames = ParseCount(a, value());
+      if (*o.frames > cMaxScriptFrame + 1)
+        throw UsageError("--frames is at most " + std::to_string(cMaxScriptFrame + 1) + " (some 190 days of play)");
     } else if (a == "--script") {
-      o.scriptFile = value();
+      o.scriptFile = CheckPath(a, value());
     } else if (a == "--lang") {
       o.lang = value();
     } else if (a == "--seed") {
       o.seed = static_cast<std::uint64_t>(ParseCount(a, value()));
     } else if (a == "--dump") {
-      o.dumpFile = value();
+      o.dumpFile = CheckPath(a, value());
     } else if (a == "--assets") {
-      o.assetDir = value();
+      o.assetDir = CheckPath(a, value());
     } else if (a == "--size") {
       o.size = ParseSize(a, value());
     } else if (a == "--prefs") {
-      o.prefsFile = value();
+      o.prefsFile = CheckPath(a, value());
     } else if (a == "--print-cards") {
-      o.printCardsFile = value();
+      o.printCardsFile = CheckPath(a, value());
     } else if (a == "--paper") {
       o.paper = value();
       if (o.paper != "a4" && o.paper != "letter") throw UsageError("--paper is a4 or letter, not \"" + o.paper + "\"");
@@ -153,12 +181,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--distortion") {
       const std::string& text = value();
       std::size_t used = 0;
+      float distortion = NAN;
       try {
-        std::stof(text, &used);
+        distortion = std::stof(text, &used);
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used == 0 || used != text.size()) throw UsageError("--distortion needs a number, not \"" + text + "\"");
+      if (used == 0 || used != text.size() || !(distortion >= 0.0f && distortion <= 100.0f))
+        throw UsageError("--distortion needs a number from 0 to 100, not \"" + text + "\"");
       o.launchValues["distortion"] = text;
     } else {
       throw UsageError("unknown argument \"" + a + "\"");
@@ -168,6 +198,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     throw UsageError("--frames, --script and --dump need --headless");
   if (o.printCardsFile.empty() && std::find(args.begin(), args.end(), "--paper") != args.end())
     throw UsageError("--paper needs --print-cards");
+  if (!o.launchValues.empty() && o.scene != "CardPreview")
+    throw UsageError("--card, --gender and --distortion need --scene CardPreview");
   return o;
 }
 

@@ -74,5 +74,14 @@ int main() {
   tov::RunSettings settings;
   settings.assetDir = "/assets";  // packed into tovenra.data by --preload-file
   if (const std::string scene = gPlatform->SceneFromAddress(); !scene.empty()) settings.firstScene = scene;
-  return tov::RunGame(*gPlatform, settings);
+  int status = tov::RunGame(*gPlatform, settings);
+  // A scene the address names that is missing or damaged: the title, with a word on why,
+  // rather than a blank page.
+  if (status != 0 && settings.firstScene != "Title") {
+    gPlatform->ShowSceneMissing(settings.firstScene);
+    settings.firstScene = "Title";
+    status = tov::RunGame(*gPlatform, settings);
+  }
+  if (status != 0) gPlatform->ShowSceneMissing("");
+  return status;
 }

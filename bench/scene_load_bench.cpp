@@ -178,7 +178,7 @@ void BM_SceneParseOnly(benchmark::State& state) {
   TempAssets assets;
   const std::filesystem::path file = assets.Scene("Flat");
   tovbench::AllocationMeter allocations;
-  for (auto _ : state) benchmark::DoNotOptimize(tov::SceneBuilder::ReadJsonFile(file));
+  for (auto _ : state) benchmark::DoNotOptimize(tov::SceneBuilder::ReadJsonFile(file, tov::FileKind::Scene));
   allocations.Report(state, "load");
   state.SetItemsProcessed(state.iterations() * cObjects);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));

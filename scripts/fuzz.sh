@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 harnesses=("$@")
-if ((${#harnesses[@]} == 0)); then harnesses=(scene template script prefs link_settings wav vorbis png); fi
+if ((${#harnesses[@]} == 0)); then
+  harnesses=(scene scene_run template script prefs link_settings wav vorbis png font atlas material shader)
+fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${FUZZ_JOBS:-4}"
@@ -20,11 +22,13 @@ out=build/fuzz
 mkdir -p "$out/artifacts" "$out/logs"
 run_one() {
   local name=$1 seconds=$2 out=$3
-  local dict=()
-  case $name in scene | template | prefs | link_settings) dict=(-dict=fuzz/json.dict) ;; esac
+  local dict=() max_len=16384
+  case $name in scene | scene_run | template | prefs | link_settings | atlas | material) dict=(-dict=fuzz/json.dict) ;; esac
+  # The game's font and main-game scene are larger than the other seeds.
+  case $name in font) max_len=65536 ;; scene_run) max_len=32768 ;; esac
   mkdir -p "$out/corpus/$name"
   # The first folder takes what the run learns; the committed seeds are only read.
-  "$out/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  "$out/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
     -print_final_stats=1 "${dict[@]}" -artifact_prefix="$out/artifacts/$name-" \
     "$out/corpus/$name" "fuzz/corpus/$name" >"$out/logs/$name.log" 2>&1
 }

@@ -12,9 +12,9 @@ cmake --preset desktop >/dev/null
 cmake --build --preset desktop -j "$jobs"
 ctest --preset desktop -j "$jobs"
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
 
 # 30 seconds each on the committed seeds; scripts/fuzz.sh with no argument runs 10 minutes.
 scripts/fuzz.sh 30

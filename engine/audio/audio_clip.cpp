@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/audio/audio_decoders.h"
+#include "engine/io/checked_file.h"
 #include "engine/render/asset_error.h"
 
 namespace tov {
@@ -28,12 +29,28 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
 }
 
+namespace audio_detail {
+
+std::string StreamProblem(long long sampleRate, long long channels) {
+  if (channels < 1) return "a stream without channels";
+  if (channels > 255) return std::to_string(channels) + " channels";
+  if (sampleRate < cMinSampleRate || sampleRate > cMaxSampleRate)
+    return "a sample rate of " + std::to_string(sampleRate) + " Hz (clips are " + std::to_string(cMinSampleRate) +
+           " to " + std::to_string(cMaxSampleRate) + " Hz)";
+  return "";
+}
+
+}  // namespace audio_detail
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   const std::string where = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(where + ": the audio file cannot be opened");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw AssetError(where + ": the audio file cannot be read");
+  std::vector<unsigned char> bytes;
+  try {
+    const std::string text = ReadCheckedFile(file, FileKind::Clip);
+    bytes.assign(text.begin(), text.end());
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  }
 
   audio_detail::DecodedAudio decoded;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {

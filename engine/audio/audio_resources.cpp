@@ -30,7 +30,12 @@ std::map<std::string, std::filesystem::path> ClipFiles(const std::filesystem::pa
   std::vector<std::filesystem::path> entries;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string ext = LowerExtension(entry.path());
-    if ((ext == ".wav" || ext == ".ogg") && entry.is_regular_file(error)) entries.push_back(entry.path());
+    if (ext != ".wav" && ext != ".ogg") continue;
+    if (entry.is_regular_file(error)) {
+      entries.push_back(entry.path());
+    } else {
+      Log::Error("audio: " + entry.path().string() + ": a folder, FIFO or device, not a regular file; the clip is skipped");
+    }
   }
   std::sort(entries.begin(), entries.end());
   for (const auto& file : entries) {
@@ -71,7 +76,7 @@ std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::filesystem::path
   for (const auto& [name, file] : ClipFiles(assetRoot / folder)) {
     try {
       clips.push_back(LoadShared(file));
-    } catch (const AssetError& e) {
+    } catch (const std::exception& e) {  // AssetError, or a decoder's refusal of what it found
       Log::Error(std::string("audio: ") + e.what() + "; the clip is skipped");
     }
   }

@@ -94,7 +94,9 @@ DecodedAudio DecodeVorbis(const std::vector<unsigned char>& bytes, const std::st
   if (!vorbis)
     throw AssetError(file + ": not a readable Ogg Vorbis file (decoder error " + std::to_string(error) + ")");
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-  if (info.channels < 1 || info.sample_rate < 1) throw AssetError(file + ": an Ogg Vorbis stream without sound");
+  if (const std::string problem = StreamProblem(info.sample_rate, info.channels); !problem.empty())
+    throw AssetError(file + ": " + problem);
+  const std::size_t maxFrames = cMaxClipSeconds * info.sample_rate;
 
   DecodedAudio out;
   out.channels = std::min(info.channels, 2);
@@ -114,6 +116,10 @@ DecodedAudio DecodeVorbis(const std::vector<unsigned char>& bytes, const std::st
                                                  static_cast<int>(std::min<std::size_t>(room, 1 << 20)));
     if (got <= 0) break;
     frames += static_cast<std::size_t>(got);
+    // The header's length may lie, so the cap is met while decoding.
+    if (frames > maxFrames)
+      throw AssetError(file + ": decodes to more than the " + std::to_string(cMaxClipSeconds) +
+                       " seconds a clip may last");
   }
   if (frames == 0) throw AssetError(file + ": the Ogg Vorbis stream holds no decodable sound");
   out.samples.resize(frames * out.channels);

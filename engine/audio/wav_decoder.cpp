@@ -91,8 +91,7 @@ DecodedAudio DecodeWav(const std::vector<unsigned char>& bytes, const std::strin
   const bool floating = format == cFormatFloat && (bits == 32 || bits == 64);
   if (!pcm && !floating)
     throw fail("unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
-  if (channels < 1) throw fail("no channels");
-  if (sampleRate < 1 || sampleRate > 768000) throw fail("sample rate " + std::to_string(sampleRate));
+  if (const std::string problem = StreamProblem(sampleRate, channels); !problem.empty()) throw fail(problem);
   const int bytesPerSample = bits / 8;
   if (blockAlign != channels * bytesPerSample) throw fail("block size does not match the sample format");
 
@@ -100,6 +99,8 @@ DecodedAudio DecodeWav(const std::vector<unsigned char>& bytes, const std::strin
   out.channels = std::min(channels, 2);
   out.sampleRate = static_cast<int>(sampleRate);
   const std::size_t frames = dataSize / blockAlign;
+  if (frames > cMaxClipSeconds * sampleRate)
+    throw fail("longer than the " + std::to_string(cMaxClipSeconds) + " seconds a clip may last");
   out.samples.resize(frames * out.channels);
   for (std::size_t f = 0; f < frames; ++f) {
     const unsigned char* frame = data + f * blockAlign;

@@ -1,8 +1,8 @@
 #include "engine/automation/dump.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/atomic_file.h"
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
@@ -64,8 +64,12 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
 
 void WriteDump(const Runtime& runtime, const std::filesystem::path& file) {
   std::string text = DumpRuntime(runtime).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out || !(out << text << '\n')) throw std::runtime_error(file.string() + ": the dump cannot be written");
+  text += '\n';
+  try {
+    WriteFileAtomically(file, text);
+  } catch (const FileWriteError& e) {
+    throw std::runtime_error(std::string("the dump: ") + e.what());
+  }
 }
 
 }  // namespace tov

@@ -1,8 +1,11 @@
 #include "engine/automation/script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/io/checked_file.h"
 
 namespace tov {
 namespace {
@@ -21,9 +24,18 @@ Script Script::Parse(std::string_view text, const std::string& name) {
   while (std::getline(lines, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (std::any_of(raw.begin(), raw.end(), [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; }))
+      Fail(name, lineNo, "the line holds a control character");
+    // A comment starts at a '#' that begins a word.
+    for (std::size_t at = raw.find('#'); at != std::string::npos; at = raw.find('#', at + 1)) {
+      if (at == 0 || raw[at - 1] == ' ' || raw[at - 1] == '\t') {
+        raw.resize(at);
+        break;
+      }
+    }
     std::istringstream words(raw);
     std::string first;
-    if (!(words >> first) || first[0] == '#') continue;
+    if (!(words >> first)) continue;
     ScriptCommand command;
     command.line = lineNo;
     std::size_t used = 0;
@@ -33,8 +45,10 @@ Script Script::Parse(std::string_view text, const std::string& name) {
     } catch (const std::exception&) {
       used = 0;
     }
-    if (used != first.size() || frame < 0)
-      Fail(name, lineNo, "a line must start with a frame number (0 or more), not \"" + first + "\"");
+    if (used != first.size() || frame < 0 || frame > cMaxScriptFrame)
+      Fail(name, lineNo,
+           "a line must start with a frame number from 0 to " + std::to_string(cMaxScriptFrame) + ", not \"" + first +
+               "\"");
     command.frame = frame;
     std::string verb;
     if (!(words >> verb))
@@ -65,13 +79,14 @@ Script Script::Parse(std::string_view text, const std::string& name) {
         if (used != number.size() || !std::isfinite(command.point[i]))
           Fail(name, lineNo, "tap: \"" + number + "\" is not a finite number");
       }
-    } else if (verb == "click" || verb == "dump" || verb == "screenshot") {
-      command.kind = verb == "click"  ? ScriptCommand::Kind::Click
+    } else if (verb == "click" || verb == "click!" || verb == "dump" || verb == "screenshot") {
+      command.required = verb == "click!";
+      command.kind = command.required || verb == "click" ? ScriptCommand::Kind::Click
                      : verb == "dump" ? ScriptCommand::Kind::Dump
                                       : ScriptCommand::Kind::Screenshot;
       if (!(words >> command.argument)) Fail(name, lineNo, verb + " needs an argument");
     } else {
-      Fail(name, lineNo, "unknown command \"" + verb + "\" (accel, click, tap, dump or screenshot)");
+      Fail(name, lineNo, "unknown command \"" + verb + "\" (accel, click, click!, tap, dump or screenshot)");
     }
     std::string extra;
     if (words >> extra) Fail(name, lineNo, "unexpected \"" + extra + "\" at the end of the line");
@@ -81,11 +96,13 @@ Script Script::Parse(std::string_view text, const std::string& name) {
 }
 
 Script Script::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScriptError(file.string() + ": cannot be opened (missing or unreadable)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return Parse(buffer.str(), file.string());
+  std::string text;
+  try {
+    text = ReadCheckedFile(file, FileKind::Script);
+  } catch (const FileReadError& e) {
+    throw ScriptError(e.what());
+  }
+  return Parse(text, file.string());
 }
 
 }  // namespace tov

@@ -23,7 +23,7 @@ std::shared_ptr<GuiSkin> GuiSkin::Load(const std::string& assetName) {
   const std::string relative = assetName + ".json";
   nlohmann::json root;
   try {
-    root = SceneBuilder::ReadJsonFile(Runtime::Current().AssetRoot() / relative);
+    root = SceneBuilder::ReadJsonFile(Runtime::Current().AssetRoot() / relative, FileKind::GuiSkin);
   } catch (const std::exception& e) {
     throw AssetError("skin " + relative + ": " + e.what());
   }

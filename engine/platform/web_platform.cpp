@@ -50,6 +50,13 @@ EM_JS(int, tovenra_web_open_url, (const char* url), {
     return 0;
   }
 });
+// The page's own words (web/page/strings.js), in the player's language.
+EM_JS(void, tovenra_web_show_scene_missing, (const char* scene), {
+  const page = window.TovenraPage;
+  if (!page || !page.showNotice) return;
+  const name = UTF8ToString(scene);
+  page.showNotice(name ? page.text.sceneMissing(name) : page.text.titleBroken);
+});
 // clang-format on
 
 namespace tov {
@@ -237,8 +244,11 @@ std::string WebPlatform::SceneFromAddress() const {
                                                       [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; });
   if (plain) return name;
   Log::Warning("web: the address names the scene \"" + name + "\", which is no scene name; the title loads");
+  ShowSceneMissing(name.substr(0, 64));
   return {};
 }
+
+void WebPlatform::ShowSceneMissing(const std::string& scene) const { tovenra_web_show_scene_missing(scene.c_str()); }
 
 void WebPlatform::SetFaceUpSign(int sign) {
   if (sign != 1 && sign != -1) {

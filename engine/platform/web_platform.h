@@ -50,6 +50,9 @@ class WebPlatform : public Platform {
   // The page address's "scene=NAME" (letters, digits and _), the first scene to load, for
   // benchmarks and for trying one scene; empty when the address names none.
   std::string SceneFromAddress() const;
+  // Shows the page's notice that the address's scene could not be loaded (the title is
+  // shown instead), or, for an empty `scene`, that not even the title could.
+  void ShowSceneMissing(const std::string& scene) const;
 
   // How this browser reports a phone lying face up: +1 for z = +9.8 m/s² (the reaction to
   // gravity, the standard), -1 for the opposite. Until told, the platform guesses from the

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "engine/io/json_nesting.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_storage.h"
 #include "engine/scene/field_json.h"
@@ -34,7 +35,8 @@ Store& Current() {
 std::map<std::string, Value, std::less<>> Parse(const std::string& text, const std::string& where) {
   std::map<std::string, Value, std::less<>> values;
   std::string problem;
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  const nlohmann::json j = LineOfTooDeepNesting(text) ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                                     : nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     problem = "not JSON";
   } else if (!j.is_object()) {

@@ -16,7 +16,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& assetName) {
   const std::string relative = assetName + ".json";
   nlohmann::json root;
   try {
-    root = SceneBuilder::ReadJsonFile(Runtime::Current().AssetRoot() / relative);
+    root = SceneBuilder::ReadJsonFile(Runtime::Current().AssetRoot() / relative, FileKind::Material);
   } catch (const std::exception& e) {
     throw AssetError("material " + relative + ": " + e.what());
   }

@@ -2,10 +2,10 @@
 
 #include <stb/stb_image_write.h>
 
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/io/atomic_file.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 
@@ -29,9 +29,11 @@ void WriteScreenshot(const Runtime& runtime, const std::filesystem::path& file) 
   std::vector<unsigned char> png;
   if (!stbi_write_png_to_func(&Append, &png, size.x, size.y, 4, pixels.data(), size.x * 4))
     throw std::runtime_error(file.string() + ": the screenshot could not be encoded");
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size())))
-    throw std::runtime_error(file.string() + ": the screenshot cannot be written");
+  try {
+    WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  } catch (const FileWriteError& e) {
+    throw std::runtime_error(std::string("the screenshot: ") + e.what());
+  }
 }
 
 }  // namespace tov

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/io/checked_file.h"
 #include "engine/log/log.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_assets.h"
@@ -13,6 +14,9 @@
 
 namespace tov {
 namespace {
+
+// Far more than any effect uses; each pass is a program to compile and link.
+constexpr std::size_t cMaxPasses = 32;
 
 // Attribute 0 is the full-screen quad of GraphicsDevice.
 constexpr const char* cFullScreenVertex = R"(#version 300 es
@@ -81,6 +85,11 @@ class ShaderCompiler {
     std::shared_ptr<Shader> shader(new Shader());
     shader->name_ = std::move(name);
     const ShaderText split = Split(text);
+    if (split.passes.size() > cMaxPasses) {
+      Log::Error("shader \"" + shader->name_ + "\" (" + where + "): " + std::to_string(split.passes.size()) +
+                 " passes, more than " + std::to_string(cMaxPasses) + "; effects using it are switched off");
+      return shader;
+    }
     shader->passes_.resize(split.passes.size());
     shader->device_ = GraphicsDevice::CurrentId();
     if (!shader->device_) return shader;
@@ -128,12 +137,16 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
   auto& cache = runtime.GetRenderAssets().shaders;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   const std::string relative = "shaders/" + name + ".glsl";
-  std::ifstream in(runtime.AssetRoot() / relative, std::ios::binary);
+  const std::filesystem::path file = runtime.AssetRoot() / relative;
   std::shared_ptr<Shader> shader;
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    shader = ShaderCompiler::Compile(name, text.str(), relative);
+  std::error_code error;
+  // A shader that is not there is no error: its effects switch off.
+  if (std::filesystem::exists(file, error)) {
+    try {
+      shader = ShaderCompiler::Compile(name, ReadCheckedFile(file, FileKind::Shader), relative);
+    } catch (const FileReadError& e) {
+      Log::Error(std::string("shader ") + e.what() + "; effects using it are switched off");
+    }
   }
   cache.emplace(name, shader);
   return shader;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/checked_file.h"
+#include "engine/io/json_nesting.h"
 #include "engine/render/asset_error.h"
 #include "engine/render/render_assets.h"
 #include "engine/runtime/runtime.h"
@@ -21,11 +23,18 @@ bool IsNumbers(const nlohmann::json& j, std::size_t count) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& jsonFile, const std::string& atlasName) {
   const std::string file = jsonFile.string();
-  std::ifstream in(jsonFile, std::ios::binary);
-  if (!in) throw AssetError(file + ": no such file, or it cannot be read");
+  std::string text;
+  try {
+    text = ReadCheckedFile(jsonFile, FileKind::Atlas);
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  }
+  if (const std::size_t line = LineOfTooDeepNesting(text))
+    throw AssetError(file + ":" + std::to_string(line) + ": nested deeper than " + std::to_string(cMaxJsonNesting) +
+                     " arrays and objects");
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(in);
+    root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double's range
     throw AssetError(file + ": not valid JSON: " + e.what());
   }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/io/checked_file.h"
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
 #include "engine/render/graphics_device.h"
@@ -58,10 +59,13 @@ std::string ChunkProblem(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(file.string() + ": no such file, or it cannot be read");
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Decode(bytes, file.string());
+  std::string text;
+  try {
+    text = ReadCheckedFile(file, FileKind::Image);
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  }
+  return Decode(std::vector<unsigned char>(text.begin(), text.end()), file.string());
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes, std::string name) {
@@ -75,7 +79,11 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes
     throw AssetError(name + ": " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
                      std::to_string(cMaxTextureSide) + " pixels on a side");
   stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-  if (!rgba) throw AssetError(name + ": not a PNG image that can be decoded (" + stbi_failure_reason() + ")");
+  if (!rgba) {
+    // The decoder gives no reason for some failures.
+    const char* reason = stbi_failure_reason();
+    throw AssetError(name + ": not a PNG image that can be decoded (" + (reason ? reason : "damaged image data") + ")");
+  }
   std::vector<std::uint8_t> pixels = BottomRowFirst(rgba, width, height);
   stbi_image_free(rgba);
   return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), std::move(name)));

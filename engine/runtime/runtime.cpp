@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
 
 #include "engine/audio/audio_device.h"
 #include "engine/gui/null_gui.h"
@@ -77,6 +78,14 @@ void Runtime::OverrideSystemLanguage(SystemLanguage language) {
 }
 
 void Runtime::OpenUrl(const std::string& url) {
+  const double now = clock_.NowPrecise();
+  if (openedUrlCount_ > 0 && openedUrls_.back() == url && now - lastUrlOpenedAt_ < cLinkRepeatSeconds) {
+    Log::Info("link " + url + ": asked for again within a second; opened once");
+    return;
+  }
+  lastUrlOpenedAt_ = now;
+  ++openedUrlCount_;
+  if (openedUrls_.size() == cMaxKeptUrls) openedUrls_.erase(openedUrls_.begin());
   openedUrls_.push_back(url);
   platform_.OpenUrl(url);
 }
@@ -209,9 +218,11 @@ void Runtime::VisitAll(const std::function<void(GameObject&)>& visit) const {
 void Runtime::LoadScene(std::string name) { pendingSceneLoads_.push_back(std::move(name)); }
 
 void Runtime::LoadSceneNow(const std::string& name) {
-  assert(!inFrame_ &&
-         "LoadSceneNow: called from a hook, handler or routine while the frame still walks the objects it "
-         "would free; use LoadScene, which loads at the end of the frame");
+  // Refused in every build: the frame would go on walking the objects this frees.
+  if (inFrame_)
+    throw std::logic_error("LoadSceneNow(\"" + name +
+                           "\"): called from a hook, handler or routine while the frame still walks the objects it "
+                           "would free; use LoadScene, which loads at the end of the frame");
   SceneBuilder builder(*this);
   std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assetRoot_ / "scenes" / (name + ".json"));
   while (!sceneRoots_.empty()) DestroyNow(*sceneRoots_.back());
@@ -281,6 +292,7 @@ void Runtime::ReadInput() {
   input_.acceleration = accelerometerGuard_.Filter(input_.acceleration);
   std::vector<std::string> clicks;
   clicks.swap(input_.clickTargets);
+  missedClicks_.clear();
   for (const std::string& target : clicks) {
     GameObject* object = Find(target);
     if (!object) {
@@ -301,8 +313,10 @@ void Runtime::ReadInput() {
     Button* button = object ? object->GetComponent<Button>() : nullptr;
     if (!button) {
       Log::Warning("click on \"" + target + "\": no active button there");
+      missedClicks_.push_back(target);
     } else if (!button->Click()) {
       Log::Warning("click on \"" + target + "\": the button is not interactable");
+      missedClicks_.push_back(target);
     }
   }
   ui_->HandlePointer(input_);

@@ -55,6 +55,8 @@ class Runtime {
   Platform& GetPlatform() const { return platform_; }
   Clock& GetClock() { return clock_; }
   const InputState& GetInput() const { return input_; }
+  // The scripted clicks of this frame that no active, interactable button took.
+  const std::vector<std::string>& MissedClicks() const { return missedClicks_; }
   RxScheduler& Rx() { return *rx_; }
   RoutineScheduler& Routines() { return *routines_; }
   const std::filesystem::path& AssetRoot() const { return assetRoot_; }
@@ -76,9 +78,14 @@ class Runtime {
   SystemLanguage GetSystemLanguage() const;
   void OverrideSystemLanguage(SystemLanguage language);
 
-  // Opens an address through the platform and remembers it (dumps list them).
+  // Opens an address through the platform and remembers it (dumps list them). The same
+  // address again within cLinkRepeatSeconds of game time is a double tap: it opens nothing.
+  static constexpr double cLinkRepeatSeconds = 1.0;
+  static constexpr std::size_t cMaxKeptUrls = 64;
   void OpenUrl(const std::string& url);
+  // The last cMaxKeptUrls addresses opened, oldest first, and how many were opened in all.
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+  std::size_t OpenedUrlCount() const { return openedUrlCount_; }
 
   // ---- objects ----
   // A new, active, top-level object of the current scene.
@@ -170,12 +177,15 @@ class Runtime {
   std::filesystem::path assetRoot_;
   Clock clock_;
   InputState input_;
+  std::vector<std::string> missedClicks_;
   AccelerometerGuard accelerometerGuard_;
   std::unique_ptr<RxScheduler> rx_;
   std::unique_ptr<RoutineScheduler> routines_;
   bool languageOverridden_ = false;
   SystemLanguage languageOverride_ = SystemLanguage::Unknown;
   std::vector<std::string> openedUrls_;
+  std::size_t openedUrlCount_ = 0;
+  double lastUrlOpenedAt_ = 0.0;
 
   std::vector<std::unique_ptr<GameObject>> persistentRoots_;
   std::vector<std::unique_ptr<GameObject>> sceneRoots_;

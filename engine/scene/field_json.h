@@ -9,6 +9,10 @@
 // or its index among those that fit ("Main Camera#1"); a reference that would fit more
 // than one is refused.
 //
+// A reference a component cannot work without is declared `v.Required("cardPile", cardPile)`:
+// a file that leaves it out or sets it to null is refused, naming the field. Every other
+// visitor treats it as a plain field.
+//
 // A field shown in dumps but never read from files is declared `v.DumpOnly("time", value)`
 // (value may be computed): JsonFieldWriter writes it, JsonFieldReader refuses a file that
 // sets it, and every other visitor ignores it.
@@ -67,6 +71,8 @@ struct IsRecord : std::false_type {};
 struct ProbeVisitor {
   template <class U>
   void operator()(const char*, U&) {}
+  template <class U>
+  void Required(const char*, U&) {}
   template <class U>
   void DumpOnly(const char*, const U&) {}
 };
@@ -155,6 +161,14 @@ class JsonFieldReader {
     if (it == object_.end()) return;  // absent keys keep the component's own default
     Read(*it, field, prefix_ + name);
   }
+  template <class U>
+  void Required(const char* name, Ref<U>& field) {
+    auto it = object_.find(name);
+    if (it == object_.end() || it->is_null())
+      ctx_.Fail(prefix_ + name, std::string("is required (the component cannot work without it) but ") +
+                                    (it == object_.end() ? "is not set" : "is null"));
+    (*this)(name, field);
+  }
   template <class T>
   void DumpOnly(const char* name, const T&) {
     if (object_.contains(name)) ctx_.Fail(prefix_ + name, "shown in dumps only; a file cannot set it");
@@ -235,6 +249,8 @@ class JsonFieldReader {
   template <class U>
   void ReadRef(const nlohmann::json& j, Ref<U>& field, const std::string& name) {
     field.Reset();
+    field.SetOrigin(detail::InternReferenceOrigin(ctx_.component + " on \"" + ctx_.objectPath + "\" (" + ctx_.file +
+                                                  "), field " + name));
     if (j.is_null()) return;
     if (!j.is_string()) ctx_.Fail(name, "expected the path of an object, or null");
     std::string path = j.get<std::string>();
@@ -249,14 +265,14 @@ class JsonFieldReader {
     PendingReference pending{std::move(path), name, {}};
     pending.assign = [&field, selector = std::move(selector)](GameObject& target) -> std::string {
       if constexpr (std::is_same_v<U, GameObject>) {
-        field = Ref<U>(target);
+        field.Retarget(Ref<U>(target));
         return {};
       } else {
         std::string problem;
         Component* chosen = detail::SelectComponent(target, detail::FittingComponents<U>(target), selector,
                                                     detail::TypeNameOfComponent(typeid(U)), problem);
         if (!chosen) return problem;
-        field = Ref<U>(dynamic_cast<U*>(chosen));
+        field.Retarget(Ref<U>(dynamic_cast<U*>(chosen)));
         return {};
       }
     };
@@ -276,6 +292,10 @@ class JsonFieldWriter {
   template <class T>
   void operator()(const char* name, const T& field) {
     out_[name] = Write(field);
+  }
+  template <class T>
+  void Required(const char* name, const T& field) {
+    (*this)(name, field);
   }
   template <class T>
   void DumpOnly(const char* name, const T& value) {
@@ -346,6 +366,10 @@ struct ReferenceFinder {
         target = t ? const_cast<GameObject*>(&detail::OwnerOf(*t)) : nullptr;
       }
     }
+  }
+  template <class T>
+  void Required(const char* name, T& field) {
+    (*this)(name, field);
   }
   template <class T>
   void DumpOnly(const char*, const T&) {}

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/io/json_nesting.h"
 #include "engine/scene/component_registry.h"
 
 namespace tov {
@@ -60,15 +61,20 @@ GameObject* FindByPath(const RootsByName& roots, const std::string& path) {
 
 }  // namespace
 
-json SceneBuilder::ReadJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneFileError(file.string() + ": cannot be opened (missing or unreadable)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ParseJsonText(buffer.str(), file.string());
+json SceneBuilder::ReadJsonFile(const std::filesystem::path& file, FileKind kind) {
+  std::string text;
+  try {
+    text = ReadCheckedFile(file, kind);
+  } catch (const FileReadError& e) {
+    throw SceneFileError(e.what());
+  }
+  return ParseJsonText(text, file.string());
 }
 
 json SceneBuilder::ParseJsonText(const std::string& text, const std::string& file) {
+  if (const std::size_t line = LineOfTooDeepNesting(text))
+    throw SceneFileError(file + ":" + std::to_string(line) + ": nested deeper than " +
+                         std::to_string(cMaxJsonNesting) + " arrays and objects");
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -94,7 +100,7 @@ json SceneBuilder::ParseJsonText(const std::string& text, const std::string& fil
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildScene(const std::filesystem::path& file) {
-  return BuildSceneFromJson(ReadJsonFile(file), file.string());
+  return BuildSceneFromJson(ReadJsonFile(file, FileKind::Scene), file.string());
 }
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFromJson(const json& root, const std::string& file) {
@@ -113,7 +119,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::BuildSceneFromJson(const 
 }
 
 std::unique_ptr<GameObject> SceneBuilder::BuildTemplate(const std::filesystem::path& file) {
-  return BuildTemplateFromJson(ReadJsonFile(file), file.string());
+  return BuildTemplateFromJson(ReadJsonFile(file, FileKind::Template), file.string());
 }
 
 std::unique_ptr<GameObject> SceneBuilder::BuildTemplateFromJson(const json& root, const std::string& file) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/checked_file.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/game_object.h"
 
@@ -36,8 +37,9 @@ class SceneBuilder {
   std::vector<std::unique_ptr<GameObject>> BuildSceneFromJson(const nlohmann::json& root, const std::string& file);
   std::unique_ptr<GameObject> BuildTemplateFromJson(const nlohmann::json& root, const std::string& file);
 
-  // Reads and parses a JSON file; a syntax error names the line and column.
-  static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+  // Reads (as a file of `kind`) and parses a JSON file; a syntax error names the line and
+  // column, and nesting deeper than cMaxJsonNesting is refused naming the line.
+  static nlohmann::json ReadJsonFile(const std::filesystem::path& file, FileKind kind);
   // Parses the text of `file`, as ReadJsonFile does.
   static nlohmann::json ParseJsonText(const std::string& text, const std::string& file);
 

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/io/checked_file.h"
 #include "engine/log/log.h"
+#include "engine/ui/font_tables.h"
 #include "engine/ui/distance_field.h"
 
 namespace tov {
@@ -33,22 +35,61 @@ float BoxDistance(float x, float y, float left, float top, float right, float bo
   return ring;
 }
 
-}  // namespace
-
-Font::Font(const std::filesystem::path& file) : name_(file.string()), atlas_(cAtlasSize * cAtlasSize, 0) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("font " + name_ + ": cannot be read; text shows placeholders");
-  } else {
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    auto info = std::make_unique<Info>();
-    const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info->font, data_.data(), offset)) {
-      Log::Error("font " + name_ + ": not an OpenType or TrueType font; text shows placeholders");
-    } else {
-      info_ = std::move(info);
+// The reader sizes its view of the CFF table at 512 MB, whatever the file holds; each view
+// is cut to the table's end, so no outline, subroutine or dictionary is read past it.
+void BoundToTables(stbtt_fontinfo& font, const FontTables& tables) {
+  const unsigned char* begin = font.data + tables.cffBegin;
+  const unsigned char* end = font.data + tables.cffEnd;
+  for (stbtt__buf* view : {&font.cff, &font.charstrings, &font.gsubrs, &font.subrs, &font.fontdicts, &font.fdselect}) {
+    const auto* at = static_cast<const unsigned char*>(view->data);
+    if (!at || view->size <= 0) continue;
+    if (at < begin || at > end) {
+      *view = stbtt__new_buf(nullptr, 0);
+    } else if (view->size > end - at) {
+      view->size = static_cast<int>(end - at);
+      view->cursor = std::min(view->cursor, view->size);
     }
   }
+  if (!tables.gposUsable) font.gpos = 0;
+  if (!tables.kernUsable) font.kern = 0;
+}
+
+}  // namespace
+
+Font::Font(std::string name, bool) : name_(std::move(name)), atlas_(cAtlasSize * cAtlasSize, 0) {}
+
+Font::Font(const std::filesystem::path& file) : Font(file.string(), true) {
+  try {
+    const std::string text = ReadCheckedFile(file, FileKind::Font);
+    data_.assign(text.begin(), text.end());
+    Open();
+  } catch (const FileReadError& e) {
+    Log::Error(std::string("font ") + e.what() + "; text shows placeholders");
+  }
+  SetUp();
+}
+
+Font::Font(std::vector<std::uint8_t> bytes, std::string name) : Font(std::move(name), true) {
+  data_ = std::move(bytes);
+  Open();
+  SetUp();
+}
+
+void Font::Open() {
+  FontTables tables;
+  auto info = std::make_unique<Info>();
+  if (const std::string problem = CheckFontTables(data_.data(), data_.size(), tables); !problem.empty()) {
+    Log::Error("font " + name_ + ": " + problem + "; text shows placeholders");
+  } else if (!stbtt_InitFont(&info->font, data_.data(), 0)) {
+    Log::Error("font " + name_ + ": not an OpenType font; text shows placeholders");
+  } else {
+    BoundToTables(info->font, tables);
+    numGlyphs_ = tables.numGlyphs;
+    info_ = std::move(info);
+  }
+}
+
+void Font::SetUp() {
   int ascent = 800;
   int descent = -200;
   int gap = 0;
@@ -65,7 +106,8 @@ Font::~Font() = default;
 
 const Font::Glyph& Font::Find(char32_t c) {
   if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
-  const int index = info_ ? stbtt_FindGlyphIndex(&info_->font, static_cast<int>(c)) : 0;
+  int index = info_ ? stbtt_FindGlyphIndex(&info_->font, static_cast<int>(c)) : 0;
+  if (index < 0 || index >= numGlyphs_) index = 0;  // a character map may name glyphs the font lacks
   Glyph glyph = index ? Rasterise(index) : placeholder_;
   if (!index && c == cSpace) glyph = Glyph{.advance = cBasePixels * 0.3f};
   return glyphs_.emplace(c, glyph).first->second;
@@ -92,6 +134,11 @@ Font::Glyph Font::Rasterise(int index) {
   int y1 = 0;
   stbtt_GetGlyphBitmapBox(&info_->font, index, drawScale, drawScale, &x0, &y0, &x1, &y1);
   if (x1 <= x0 || y1 <= y0) return glyph;  // a blank: advance only
+  if (x1 - x0 > cAtlasSize * cOversample || y1 - y0 > cAtlasSize * cOversample) {
+    Glyph tooLarge = placeholder_;
+    tooLarge.advance = glyph.advance;
+    return tooLarge;
+  }
   const int width = (x1 - x0 + cOversample - 1) / cOversample + 2 * cPadding;
   const int height = (y1 - y0 + cOversample - 1) / cOversample + 2 * cPadding;
   const int drawWidth = width * cOversample;

@@ -37,9 +37,11 @@ class Font {
     bool placeholder = false;
   };
 
-  // Reads an OpenType/TrueType file. On failure the font logs what went wrong, naming the
-  // file, and serves the placeholder for every character.
+  // Reads an OpenType file with CFF outlines. On failure the font logs what went wrong,
+  // naming the file, and serves the placeholder for every character.
   explicit Font(const std::filesystem::path& file);
+  // The same from the file's bytes; `name` names them in messages.
+  Font(std::vector<std::uint8_t> bytes, std::string name);
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
   ~Font();
@@ -69,7 +71,12 @@ class Font {
 
   std::string name_;
   std::vector<std::uint8_t> data_;
+  int numGlyphs_ = 0;
   std::unique_ptr<Info> info_;
+
+  Font(std::string name, bool);  // the metrics and placeholder of a font without glyphs
+  void Open();                   // reads data_ into info_
+  void SetUp();                  // metrics and the placeholder, from info_ or defaults
   float scale_ = 1.0f;  // font units to base pixels
   float ascent_ = 0.0f;
   float descent_ = 0.0f;

@@ -49,11 +49,11 @@ class MainGameManager : public Component {
 
   template <class V>
   void fields(V& v) {
-    v("cardPile", cardPile);
-    v("mindImageFilter", mindImageFilter);
-    v("btnCheck", btnCheck);
-    v("btnSuccess", btnSuccess);
-    v("btnFailure", btnFailure);
+    v.Required("cardPile", cardPile);
+    v.Required("mindImageFilter", mindImageFilter);
+    v.Required("btnCheck", btnCheck);
+    v.Required("btnSuccess", btnSuccess);
+    v.Required("btnFailure", btnFailure);
     v("answer", answer);
     v("black", black);
     v("white", white);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/log/log.h"
 #include "engine/rx/rx.h"
+#include "src/sound/key_not_found_error.h"
 #include "src/motion/acceleration_state.h"
 
 namespace tov {
@@ -17,7 +19,8 @@ void MindImageFilter::Reset() {
   isShowFace = false;
   shookValue = cFullValue;
   // Captures the handle, not this: the manager's handle outlives the scene.
-  Rx::Timer(cVolumeBackSeconds).Subscribe([handle = bgmHandle](std::int64_t) { handle->volume = 1.0f; });
+  if (bgmHandle)
+    Rx::Timer(cVolumeBackSeconds).Subscribe([handle = bgmHandle](std::int64_t) { handle->volume = 1.0f; });
 }
 
 void MindImageFilter::Start() {
@@ -26,7 +29,14 @@ void MindImageFilter::Start() {
   if (!twist || !shaker) {
     throw std::logic_error("MindImageFilter on \"" + GetGameObject().Path() + "\" needs a Twist and a Shaker");
   }
-  bgmHandle = SoundManager::Instance()->PlayBgm("Tovenra_wait");
+  try {
+    bgmHandle = SoundManager::Instance()->PlayBgm("Tovenra_wait");
+  } catch (const KeyNotFoundError& e) {
+    // A clip that failed to load is missing; the round plays on without its music.
+    Log::Error(std::string("MindImageFilter on \"") + GetGameObject().Path() + "\": " + e.what() +
+               "; the round plays without its waiting music");
+  }
+  if (!bgmHandle) return;
   bgmHandle->volume = 1.0f;
   bgmHandle->FadeIn();
 }
@@ -48,20 +58,23 @@ void MindImageFilter::Update() {
   }
 
   const AccelerationState& a = *AccelerationState::Instance();
+  bool shaking = false;
   if (a.IsStaidly() && a.IsFaceUp()) {
     if (a.StaidlyTime() > cStillSeconds) {
       if (shookValue < cFullValue) shookValue += dt * cReturnPerSecond;
-      if (bgmHandle->volume < 1.0f) bgmHandle->volume += cVolumeUpStep;
+      if (bgmHandle && bgmHandle->volume < 1.0f) bgmHandle->volume += cVolumeUpStep;
     }
   } else if (!(shookValue > 0.0f)) {
     // The limit the round watches for is exactly 0.
     shookValue = 0.0f;
   } else if (a.Average() > cShakeAverage) {
     shookValue -= a.Average() * cShakeRate * dt;
-    if (bgmHandle->volume > 0.0f) bgmHandle->volume -= cVolumeDownStep;
-    SoundManager::Instance()->PlaySe("Tovenra_Howanmp3");
+    if (bgmHandle && bgmHandle->volume > 0.0f) bgmHandle->volume -= cVolumeDownStep;
+    shaking = true;
   }
   twist->Move();
+  // Last, so that a missing clip's error leaves the distortion moved.
+  if (shaking) SoundManager::Instance()->PlaySe("Tovenra_Howanmp3");
 }
 
 }  // namespace tov

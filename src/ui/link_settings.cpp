@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/io/checked_file.h"
+#include "engine/io/json_nesting.h"
+
 namespace tov {
 namespace {
 
@@ -41,6 +44,7 @@ std::string ReadSetting(const nlohmann::json& root, const char* key, const std::
 }  // namespace
 
 LinkSettings LinkSettings::FromJsonText(const std::string& text, const std::string& file) {
+  if (LineOfTooDeepNesting(text)) throw LinkSettingsError(file + ": nested too deep to be the settings");
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) throw LinkSettingsError(file + ": not a JSON object");
   LinkSettings s{ReadSetting(root, "shopSiteOrigin", file), ReadSetting(root, "cardSheetOrigin", file),
@@ -57,11 +61,13 @@ LinkSettings LinkSettings::FromJsonText(const std::string& text, const std::stri
 }
 
 LinkSettings LinkSettings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LinkSettingsError(file.string() + ": cannot be opened (missing or unreadable)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return FromJsonText(buffer.str(), file.string());
+  std::string text;
+  try {
+    text = ReadCheckedFile(file, FileKind::LinkSettings);
+  } catch (const FileReadError& e) {
+    throw LinkSettingsError(e.what());
+  }
+  return FromJsonText(text, file.string());
 }
 
 }  // namespace tov

@@ -1,5 +1,6 @@
 // The `tovenra` executable as scripts and tools drive it: options, exit statuses, dumps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -115,6 +116,11 @@ TEST_F(CliTest, PrintCardsWritesAPdfAndExits) {
 
 TEST_F(CliTest, RefusedFilesAndBadCommandLinesExitWithTheirStatus) {
   Write("bad-script.txt", "0 click Canvas/0_START\n3 wiggle\n");
+  Write("far-frame.txt", "9223372036854775807 accel 0 0 -1\n");
+  Write("control.txt", "0 dump a\x01.json\n");
+  Write("must-click.txt", "0 accel 0 0 -1\n2 click! Nowhere  # no such object\n");
+  fs::create_directories(dir / "prefs-folder");
+  ASSERT_EQ(::mkfifo((dir / "prefs-fifo").c_str(), 0600), 0);
   struct Case {
     std::string arguments;
     int status;
@@ -122,6 +128,24 @@ TEST_F(CliTest, RefusedFilesAndBadCommandLinesExitWithTheirStatus) {
   };
   const std::vector<Case> cases = {
       {"--headless --scene Nowhere", 1, "Nowhere.json"},
+      {"--headless --scene Nowhere", 1, "the scenes are: CardPreview, Cubes, EffectChain, EffectMixer, MainGame, Title"},
+      {"--headless --scene ../scenes/Title", 2, "a scene's name"},
+      {"--headless --scene --frames 3", 2, "not the flag \"--frames\""},
+      {"--headless --frames 9223372036854775807", 2, "--frames is at most"},
+      {"--headless --script " + (dir / "far-frame.txt").string(), 1, "far-frame.txt:1: a line must start with a frame number from 0 to"},
+      {"--headless --script " + (dir / "control.txt").string(), 1, "control.txt:1: the line holds a control character"},
+      {"--headless --script " + (dir / "must-click.txt").string(), 1, "must-click.txt:2: click! \"Nowhere\""},
+      {"--headless --dump \"$(printf 'state\\001.json')\"", 2, "--dump: the path holds a control character"},
+      {"--headless --scene CardPreview --distortion nan", 2, "from 0 to 100"},
+      {"--headless --scene CardPreview --distortion 1e9", 2, "from 0 to 100"},
+      {"--headless --scene CardPreview --distortion -5", 2, "from 0 to 100"},
+      {"--headless --card 7", 2, "need --scene CardPreview"},
+      {"--headless --prefs " + (dir / "prefs-folder").string(), 0, "a folder"},
+      {"--headless --prefs " + (dir / "prefs-fifo").string(), 0, "a FIFO"},
+      {"--headless --prefs /dev/zero", 0, "a character device"},
+      {"--headless --script /dev/zero", 1, "a character device"},
+      {"--headless --dump " + (dir / "prefs-fifo").string(), 1, "not a regular file"},
+      {"--print-cards /dev/full", 1, "/dev/full: not a regular file"},
       {"--headless --script " + (dir / "bad-script.txt").string(), 1, "bad-script.txt:2:"},
       {"--headless --script " + (dir / "absent.txt").string(), 1, "absent.txt"},
       {"--headless --dump " + (dir / "no" / "such" / "dir.json").string(), 1, "dir.json"},
@@ -175,6 +199,58 @@ TEST_F(CliTest, ScriptedClicksReachButtonsByPathAndByField) {
   nlohmann::json at4 = ReadJson(late);
   EXPECT_EQ(at4["frame"], 4);
   EXPECT_TRUE(LogHas(at4, "click on \"Nowhere\": no active button there")) << at4["log"];
+}
+
+// The README's examples as a reader types them: the script as written (comments and all)
+// must play from the title into a game, and every complete command line must be accepted
+// (run headless, since a test has no window).
+TEST_F(CliTest, TheReadmeExamplesRunAsWritten) {
+  std::ifstream in(fs::path(TOVENRA_ASSET_DIR).parent_path() / "README.md");
+  std::string line, script;
+  std::vector<std::string> commands;
+  bool inScript = false;
+  while (std::getline(in, line)) {
+    if (line.find("A script has one command a line") != std::string::npos) inScript = true;
+    const bool example = line.rfind("    ", 0) == 0 && line.size() > 4;
+    if (inScript && example && std::isdigit(static_cast<unsigned char>(line[4]))) {
+      script += line.substr(4) + "\n";
+    } else if (inScript && !script.empty() && !example) {
+      inScript = false;
+    }
+    if (line.rfind("    tovenra ", 0) == 0 && line.find('[') == std::string::npos) commands.push_back(line.substr(12));
+  }
+  ASSERT_NE(script.find("dump state.json"), std::string::npos) << script;
+  ASSERT_GE(commands.size(), 4u);
+
+  Write("example.txt", script);
+  // The dump's relative name is relative to where tovenra runs.
+  const std::string inDir = "cd " + dir.string() + " && " + std::string(TOVENRA_EXECUTABLE);
+  FILE* pipe = popen((inDir + " --headless --size 108x192 --script example.txt 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int raw = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+  const nlohmann::json state = ReadJson(dir / "state.json");
+  EXPECT_EQ(state["frame"], 120);
+  EXPECT_EQ(state["scene"], "MainGame") << "the start button was clicked: " << state["log"];
+
+  // Without leak checking in the sanitized builds: its thread scan trips over the graphics
+  // driver's dynamic thread-local storage in the demo scenes' runs (a fault of the checker,
+  // not of the game); the scenes' leaks are checked in process by their own tests.
+  for (const std::string& options : commands) {
+    SCOPED_TRACE(options);
+    FILE* example = popen(("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + std::string(TOVENRA_EXECUTABLE) +
+                           " --headless --frames 2 --size 54x96 " + options)
+                              .c_str(),
+                          "r");
+    ASSERT_NE(example, nullptr);
+    std::string said;
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, example)) said.append(buffer, n);
+    const int status = pclose(example);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+  }
 }
 
 // The language comes from --lang, and otherwise from the locale; the labels of the real

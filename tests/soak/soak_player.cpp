@@ -48,7 +48,7 @@ SoakPlayer::SoakPlayer(const SoakOptions& options) : options_(options), random_(
 
 SoakPlayer::~SoakPlayer() = default;
 
-std::size_t SoakPlayer::LinksOpened() const { return runtime_->OpenedUrls().size(); }
+std::size_t SoakPlayer::LinksOpened() const { return runtime_->OpenedUrlCount(); }
 
 void SoakPlayer::PlaySession() {
   sessionFrames_ = 0;

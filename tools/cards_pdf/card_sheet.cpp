@@ -7,6 +7,9 @@
 #include <cctype>
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "engine/io/atomic_file.h"
 
 namespace tov::cards {
 namespace {
@@ -136,11 +139,15 @@ PrintedCard CardAt(int index) {
 
 void WriteCardSheetPdf(const std::filesystem::path& file, Paper paper, const PortraitArt& art) {
   const Layout layout(paper);
-  // Written beside the final name and renamed, so a reader never sees half a file.
-  std::filesystem::path partial = file;
-  partial += ".part";
+  // Drawn into memory and written whole, so a reader never sees half a file.
+  std::string bytes;
+  const cairo_write_func_t append = [](void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> pdf(
-      cairo_pdf_surface_create(partial.c_str(), layout.pageWidth, layout.pageHeight), &cairo_surface_destroy);
+      cairo_pdf_surface_create_for_stream(append, &bytes, layout.pageWidth, layout.pageHeight),
+      &cairo_surface_destroy);
   if (const cairo_status_t opened = cairo_surface_status(pdf.get()); opened != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error(file.string() + ": cannot write the card sheet: " + cairo_status_to_string(opened));
   cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE, "Tovenra: the 18 cards");
@@ -157,7 +164,6 @@ void WriteCardSheetPdf(const std::filesystem::path& file, Paper paper, const Por
   } catch (...) {
     cairo_destroy(cr);
     pdf.reset();
-    std::filesystem::remove(partial);
     throw;
   }
   const cairo_status_t drawn = cairo_status(cr);
@@ -166,11 +172,13 @@ void WriteCardSheetPdf(const std::filesystem::path& file, Paper paper, const Por
   const cairo_status_t written = cairo_surface_status(pdf.get());
   pdf.reset();
   const cairo_status_t status = drawn != CAIRO_STATUS_SUCCESS ? drawn : written;
-  if (status != CAIRO_STATUS_SUCCESS) {
-    std::filesystem::remove(partial);
-    throw std::runtime_error(file.string() + ": cannot write the card sheet: " + cairo_status_to_string(status));
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(file.string() + ": cannot draw the card sheet: " + cairo_status_to_string(status));
+  try {
+    WriteFileAtomically(file, bytes);
+  } catch (const FileWriteError& e) {
+    throw std::runtime_error(std::string("the card sheet: ") + e.what());
   }
-  std::filesystem::rename(partial, file);
 }
 
 }  // namespace tov::cards

@@ -6,6 +6,12 @@
   const page = window.TovenraPage;
   const status = document.getElementById('status');
   page.setStatus = (text) => { status.textContent = text; };
+  // A notice stays after the first frame, which clears the loading status.
+  let notice = '';
+  page.showNotice = (text) => {
+    notice = text;
+    page.setStatus(text);
+  };
 
   var Module = {
     canvas: document.getElementById('canvas'),
@@ -48,7 +54,7 @@
   };
   window.Module = Module;
 
-  window.addEventListener('tovenra-first-frame', () => page.setStatus(''));
+  window.addEventListener('tovenra-first-frame', () => page.setStatus(notice));
   Module.canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
     page.setStatus(page.text.graphicsLost);

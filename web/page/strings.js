@@ -23,6 +23,8 @@
       noGraphics: 'This browser cannot draw the game (it needs WebGL 2). Try an up-to-date Safari or Chrome.',
       graphicsLost: 'The pictures were lost: reload the page',
       failed: (what) => `The game could not start: ${what}. Reload the page to try again.`,
+      sceneMissing: (scene) => `There is no scene "${scene}" (or it is damaged), so the title is shown.`,
+      titleBroken: 'The game\'s files are damaged: reload the page, or clear this site\'s data and open it again.',
     },
     ja: {
       loading: '読み込み中…',
@@ -44,6 +46,8 @@
       noGraphics: 'このブラウザではゲームを表示できません（WebGL 2 が必要です）。最新の Safari か Chrome でお試しください。',
       graphicsLost: '画面が失われました。ページを再読み込みしてください',
       failed: (what) => `ゲームを開始できませんでした：${what}。ページを再読み込みしてください。`,
+      sceneMissing: (scene) => `シーン「${scene}」がない（または壊れている）ため、タイトルを表示しています。`,
+      titleBroken: 'ゲームのファイルが壊れています。ページを再読み込みするか、このサイトのデータを消去してから開き直してください。',
     },
   };
   const language = /^ja\b/i.test(navigator.language || '') ? 'ja' : 'en';

@@ -831,6 +831,19 @@ test('installable and offline: manifest, icons, and a reload without a network s
   }
 });
 
+test('an unknown scene in the address shows the title, saying so', async ({ browser, url }) => {
+  const game = await openGame(browser, url, { path: '/index.html?scene=Nowhere' });
+  try {
+    await game.frames(2);
+    const scene = (await game.dump()).scene;
+    assert(scene === 'Title', 'scene: ' + show(scene));
+    const status = await game.page.textContent('#status');
+    assert(status.includes('"Nowhere"'), 'the page says nothing of the missing scene: ' + show(status));
+  } finally {
+    await game.close();
+  }
+});
+
 test('the pages behind the game links, on the bundle own origin', async ({ browser, url }) => {
   const context = await browser.newContext();
   try {

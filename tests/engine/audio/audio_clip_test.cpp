@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/render/asset_error.h"
 #include "tests/engine/audio/wav_bytes.h"
@@ -138,14 +140,22 @@ TEST(AudioClipTest, DamagedOggStreamsAreHandledSafely) {
   EXPECT_NEAR(AudioClip::Load(data / "length_claim_past_stream.ogg")->Length(), 0.25f, 0.01f);
   const auto noisy = AudioClip::Load(data / "decodes_to_nan.ogg");
   for (float s : noisy->Samples()) ASSERT_TRUE(s >= -1.0f && s <= 1.0f) << s;
-  const std::pair<const char*, const char*> cases[] = {
-      {"comment_past_packet.ogg", "no complete comment header"},
-      {"damaged_codebook.ogg", "decoder error"},
+  // A header claiming 2^31 samples a second is refused by name, not passed on as a rate.
+  std::ifstream in(data / "tone.ogg", std::ios::binary);
+  std::string tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t identification = tone.find("\x01vorbis");
+  ASSERT_NE(identification, std::string::npos);
+  for (int b = 0; b < 4; ++b) tone[identification + 12 + b] = b == 3 ? '\x80' : '\0';
+  testing::WriteFile(TempFile("huge_rate.ogg"), tone);
+  const std::pair<std::filesystem::path, const char*> cases[] = {
+      {data / "comment_past_packet.ogg", "no complete comment header"},
+      {data / "damaged_codebook.ogg", "decoder error"},
+      {TempFile("huge_rate.ogg"), "a sample rate of 2147483648 Hz"},
   };
-  for (const auto& [name, problem] : cases) {
-    SCOPED_TRACE(name);
+  for (const auto& [file, problem] : cases) {
+    SCOPED_TRACE(file);
     try {
-      AudioClip::Load(data / name);
+      AudioClip::Load(file);
       ADD_FAILURE() << "loaded";
     } catch (const AssetError& e) {
       EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();

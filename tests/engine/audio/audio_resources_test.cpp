@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
 #include "tests/engine/audio/wav_bytes.h"
@@ -46,8 +48,15 @@ TEST_F(AudioResourcesTest, LoadsAFolderInNameOrderSkippingBrokenFiles) {
   EXPECT_EQ(Names(clips), (std::vector<std::string>{"A_first", "b_second", "c_generated"}));
   EXPECT_EQ(clips[2]->SampleRate(), 8000);
   EXPECT_EQ(clips[2]->Channels(), 2);  // the Ogg file, not the WAV beside it
-  ASSERT_EQ(Log::Lines().size(), 1u);
-  EXPECT_NE(Log::Lines()[0].find((root / "Audio/SE/broken.wav").string()), std::string::npos) << Log::Lines()[0];
+  // One line each for the damaged file and the folder in a clip's name.
+  ASSERT_EQ(Log::Lines().size(), 2u);
+  for (const char* name : {"broken.wav", "folder.wav"}) {
+    const std::string path = (root / "Audio/SE" / name).string();
+    EXPECT_EQ(std::count_if(Log::Lines().begin(), Log::Lines().end(),
+                            [&](const std::string& line) { return line.find(path) != std::string::npos; }),
+              1)
+        << name;
+  }
 
   EXPECT_TRUE(LoadAllClips(root, "Audio/Missing").empty());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/log/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_json.h"
 #include "tests/support/runtime_fixture.h"
@@ -145,13 +146,15 @@ TEST_F(LifetimeTest, LoadSceneWaitsForTheEndOfTheFrame) {
   EXPECT_NE(runtime->Find("Table"), nullptr);
 }
 
-#ifndef NDEBUG
-TEST_F(LifetimeTest, LoadSceneNowFromInsideAFrameIsRefused) {
+TEST_F(LifetimeTest, LoadSceneNowFromInsideAFrameIsRefusedAndLogged) {
   runtime->LoadSceneNow("One");
   runtime->Find("Board")->GetComponent<LifeProbe>()->onUpdate = [&] { runtime->LoadSceneNow("Two"); };
-  EXPECT_DEATH(RunFrames(1), "use LoadScene");
+  Log::Clear();
+  RunFrames(1);
+  EXPECT_EQ(runtime->SceneName(), "One");
+  ASSERT_FALSE(Log::Lines().empty());
+  EXPECT_NE(Log::Lines().back().find("use LoadScene"), std::string::npos) << Log::Lines().back();
 }
-#endif
 
 TEST_F(LifetimeTest, ABrokenOrMissingSceneLeavesTheCurrentSceneInPlace) {
   runtime->LoadSceneNow("One");

@@ -1,0 +1,30 @@
+// Material files (assets/materials/...json) as effects load them by asset name: the shader
+// looked up, every float, vector and texture parameter read, or refused with an AssetError.
+// There is no GL context, so shaders are split into passes but not compiled.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/log/log.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/render/asset_error.h"
+#include "engine/render/material_ref.h"
+#include "engine/render/render_assets.h"
+#include "engine/runtime/runtime.h"
+#include "fuzz/fuzz_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static tov::HeadlessPlatform platform;
+  static tov::Runtime& runtime = []() -> tov::Runtime& {
+    tov::Log::SetCapture(true);
+    static tov::Runtime r(platform, tov::fuzz::FuzzAssets({"shaders", "textures"}));
+    return r;
+  }();
+  tov::Log::Clear();
+  tov::fuzz::WriteInput(runtime.AssetRoot() / "materials" / "Fuzz.json", data, size);
+  runtime.GetRenderAssets().materials.clear();
+  try {
+    tov::MaterialRef::FromAssetName("materials/Fuzz");
+  } catch (const tov::AssetError&) {
+  }
+  return 0;
+}
