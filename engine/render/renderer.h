@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/sprite_order.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
@@ -63,23 +64,12 @@ class Renderer {
   void SetBatching(bool batching);
 
  private:
-  struct SpriteKey {
-    float z;
-    int sortingOrder;
-    std::uint64_t creation;
-    std::uint32_t item;
-  };
-  struct SpriteItem {
-    glm::mat4 localToWorld;
-    const SpriteRenderer* renderer;
-  };
   struct CameraImage {
     Ref<Camera> camera;
     std::unique_ptr<RenderTexture> image;
   };
 
   void CollectComponents(Runtime& runtime);
-  void BuildBatch();
   RenderTexture& ImageFor(Camera& camera);
   void RenderCamera(Runtime& runtime, Camera& camera);
 
@@ -95,8 +85,8 @@ class Renderer {
   std::vector<SpriteRenderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Camera*> drawing_;  // this frame's cameras, by depth
-  std::vector<SpriteItem> items_;
-  std::vector<SpriteKey> keys_;
+  SpriteOrder spriteOrder_;
+  bool spritesChanged_ = true;  // the renderer list or the batching is new since the last frame
   RenderStats stats_;
 };
 
