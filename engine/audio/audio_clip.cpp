@@ -1,12 +1,11 @@
 #include "engine/audio/audio_clip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/audio/audio_decoders.h"
 #include "engine/render/asset_error.h"
+#include "engine/runtime/read_file.h"
 
 namespace tov {
 
@@ -30,10 +29,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   const std::string where = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(where + ": the audio file cannot be opened");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw AssetError(where + ": the audio file cannot be read");
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(file, bytes)) throw AssetError(where + ": the audio file cannot be opened or read");
 
   audio_detail::DecodedAudio decoded;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) {

@@ -2,14 +2,13 @@
 
 #include <GLES3/gl3.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/log/log.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_assets.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/read_file.h"
 
 namespace tov {
 namespace {
@@ -128,13 +127,9 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
   auto& cache = runtime.GetRenderAssets().shaders;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   const std::string relative = "shaders/" + name + ".glsl";
-  std::ifstream in(runtime.AssetRoot() / relative, std::ios::binary);
   std::shared_ptr<Shader> shader;
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    shader = ShaderCompiler::Compile(name, text.str(), relative);
-  }
+  if (std::string text; ReadWholeFile(runtime.AssetRoot() / relative, text))
+    shader = ShaderCompiler::Compile(name, text, relative);
   cache.emplace(name, shader);
   return shader;
 }

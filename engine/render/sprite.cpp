@@ -1,11 +1,11 @@
 #include "engine/render/sprite.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/asset_error.h"
 #include "engine/render/render_assets.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/read_file.h"
 
 namespace tov {
 namespace {
@@ -21,11 +21,11 @@ bool IsNumbers(const nlohmann::json& j, std::size_t count) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& jsonFile, const std::string& atlasName) {
   const std::string file = jsonFile.string();
-  std::ifstream in(jsonFile, std::ios::binary);
-  if (!in) throw AssetError(file + ": no such file, or it cannot be read");
+  std::string text;
+  if (!ReadWholeFile(jsonFile, text)) throw AssetError(file + ": no such file, or it cannot be read");
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(in);
+    root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number beyond a double's range
     throw AssetError(file + ": not valid JSON: " + e.what());
   }

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_assets.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/read_file.h"
 
 namespace tov {
 namespace {
@@ -58,9 +57,8 @@ std::string ChunkProblem(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError(file.string() + ": no such file, or it cannot be read");
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(file, bytes)) throw AssetError(file.string() + ": no such file, or it cannot be read");
   return Decode(bytes, file.string());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
 #include "engine/gui/null_gui.h"
@@ -225,8 +226,14 @@ void Runtime::LoadSceneNow(const std::string& name) {
 }
 
 GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* parent) {
+  const std::filesystem::path file = assetRoot_ / "templates" / (templateName + ".json");
+  auto cached = templates_.find(templateName);
+  if (cached == templates_.end()) {
+    auto parsed = std::make_shared<const nlohmann::json>(SceneBuilder::ReadJsonFile(file));
+    cached = templates_.emplace(templateName, std::move(parsed)).first;
+  }
   SceneBuilder builder(*this);
-  std::unique_ptr<GameObject> built = builder.BuildTemplate(assetRoot_ / "templates" / (templateName + ".json"));
+  std::unique_ptr<GameObject> built = builder.BuildTemplateFromJson(*cached->second, file.string());
   GameObject& object = *built;
   if (parent) {
     built->parent_ = parent;

@@ -1,13 +1,12 @@
 #include "engine/scene/scene_builder.h"
 
-#include <fstream>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
 #include "engine/scene/component_registry.h"
+#include "engine/runtime/read_file.h"
 
 namespace tov {
 namespace {
@@ -61,11 +60,9 @@ GameObject* FindByPath(const RootsByName& roots, const std::string& path) {
 }  // namespace
 
 json SceneBuilder::ReadJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneFileError(file.string() + ": cannot be opened (missing or unreadable)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return ParseJsonText(buffer.str(), file.string());
+  std::string text;
+  if (!ReadWholeFile(file, text)) throw SceneFileError(file.string() + ": cannot be opened (missing or unreadable)");
+  return ParseJsonText(text, file.string());
 }
 
 json SceneBuilder::ParseJsonText(const std::string& text, const std::string& file) {

@@ -8,11 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log/log.h"
 #include "engine/ui/distance_field.h"
+#include "engine/runtime/read_file.h"
 
 namespace tov {
 
@@ -36,11 +35,9 @@ float BoxDistance(float x, float y, float left, float top, float right, float bo
 }  // namespace
 
 Font::Font(const std::filesystem::path& file) : name_(file.string()), atlas_(cAtlasSize * cAtlasSize, 0) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  if (!ReadWholeFile(file, data_)) {
     Log::Error("font " + name_ + ": cannot be read; text shows placeholders");
   } else {
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     auto info = std::make_unique<Info>();
     const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&info->font, data_.data(), offset)) {

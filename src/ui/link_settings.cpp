@@ -1,9 +1,8 @@
 #include "src/ui/link_settings.h"
+#include "engine/runtime/read_file.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace tov {
 namespace {
@@ -57,11 +56,9 @@ LinkSettings LinkSettings::FromJsonText(const std::string& text, const std::stri
 }
 
 LinkSettings LinkSettings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LinkSettingsError(file.string() + ": cannot be opened (missing or unreadable)");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return FromJsonText(buffer.str(), file.string());
+  std::string text;
+  if (!ReadWholeFile(file, text)) throw LinkSettingsError(file.string() + ": cannot be opened (missing or unreadable)");
+  return FromJsonText(text, file.string());
 }
 
 }  // namespace tov
