@@ -44,7 +44,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& json
 
   auto atlas = std::make_shared<SpriteAtlas>();
   try {
-    atlas->image_ = Texture::Load(jsonFile.parent_path() / image->get<std::string>());
+    atlas->image_ = Texture::Load(jsonFile.parent_path() / image->get<std::string>(), Texture::Filtering::Mipmapped);
   } catch (const AssetError& e) {
     throw AssetError(file + ": image \"" + image->get<std::string>() + "\": " + e.what());
   }
