@@ -8,8 +8,8 @@
 // every screen) and exactly in register where it has the image's size (the lines).
 //
 // Overlay (pass 3) is keyed on the image, as the mode is defined: white and black in the
-// image stay as they are and the mid tones take the overlay's contrast. The drawing
-// effects' own scenes lay lines and paper with Multiply, which shows both on white.
+// image stay as they are and the mid tones take the overlay's contrast. The shipped
+// scenes lay lines and paper with Multiply, which shows both on a white image.
 uniform sampler2D _Overlay;
 uniform vec4 _UV_Transform;
 uniform float _Intensity;
