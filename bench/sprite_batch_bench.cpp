@@ -5,6 +5,12 @@
 // sorting the sprites, building the batch and submitting it); the GPU is waited for
 // outside the timing. Counters: draw calls and sprites per frame, heap allocations per
 // frame.
+//
+// BM_SpriteOrder times the sprite batch's CPU side alone for the same 4,116 sprites: the
+// check of every renderer, the sort and the quads (engine/render/sprite_order.h).
+//   change:0  nothing changed (the wall standing still)
+//   change:1  four sprites change their picture each frame (portraits blinking)
+//   change:2  the list is new: every sprite sorted and written again (a scene's first frame)
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
 
@@ -20,6 +26,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_batch.h"
+#include "engine/render/sprite_order.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_components.h"
@@ -106,6 +114,57 @@ void BM_PortraitFrame(benchmark::State& state) {
   }
   std::filesystem::remove_all(assets);
 }
+
+void BM_SpriteOrder(benchmark::State& state) {
+  tov::Log::SetCapture(true);
+  tov::RegisterEngineComponents();
+  const std::filesystem::path assets = std::filesystem::temp_directory_path() / "tovenra-bench-sprite-order";
+  WritePartsAtlas(assets);
+  tov::HeadlessPlatform platform;
+  if (!platform.EnableGraphics()) {
+    state.SkipWithError("no GL context through EGL");
+    return;
+  }
+  {
+    tov::Runtime runtime(platform, assets);
+    std::vector<tov::SpriteRenderer*> renderers;
+    const tov::SpriteRef open = tov::SpriteRef::FromAssetName("parts/part2");
+    const tov::SpriteRef closed = tov::SpriteRef::FromAssetName("parts/part3");
+    for (int i = 0; i < cPortraits; ++i) {
+      tov::GameObject& portrait = runtime.CreateObject("Portrait");
+      portrait.transform.localPosition = {static_cast<float>(i % 14) * 0.8f - 5.2f,
+                                          static_cast<float>(i / 14) * 0.4f - 9.6f, 0.0f};
+      for (int p = 0; p < cParts; ++p) {
+        tov::GameObject& part = runtime.CreateObject("Part");
+        part.SetParent(&portrait);
+        auto& renderer = part.AddComponent<tov::SpriteRenderer>();
+        renderer.sprite = tov::SpriteRef::FromAssetName("parts/part" + std::to_string(p));
+        renderer.sortingOrder = p;
+        renderers.push_back(&renderer);
+      }
+    }
+    tov::SpriteBatch batch;
+    tov::SpriteOrder order;
+    order.Update(renderers, true, batch);
+    const auto change = state.range(0);
+    std::size_t blink = 0;
+    tovbench::AllocationMeter allocations;
+    for (auto _ : state) {
+      if (change == 1) {
+        for (int b = 0; b < 4; ++b) {
+          tov::SpriteRenderer& eye = *renderers[(blink++ * 97 % cPortraits) * cParts + 2];
+          eye.sprite = eye.sprite == open ? closed : open;
+        }
+      }
+      order.Update(renderers, change == 2, batch);
+    }
+    allocations.Report(state);
+    state.counters["sprites"] = benchmark::Counter(static_cast<double>(batch.SpriteCount()));
+  }
+  std::filesystem::remove_all(assets);
+}
+
+BENCHMARK(BM_SpriteOrder)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_PortraitFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

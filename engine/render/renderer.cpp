@@ -32,7 +32,10 @@ Renderer::~Renderer() {
   device_.reset();
 }
 
-void Renderer::SetBatching(bool batching) { batch_->SetBatching(batching); }
+void Renderer::SetBatching(bool batching) {
+  batch_->SetBatching(batching);
+  spritesChanged_ = true;
+}
 
 void Renderer::SetElision(bool elision) { elision_ = elision; }
 
@@ -79,7 +82,10 @@ void Renderer::RenderFrame(Runtime& runtime) {
     for (std::size_t j = i; j > 0 && drawing_[j]->depth < drawing_[j - 1]->depth; --j)
       std::swap(drawing_[j], drawing_[j - 1]);
   }
-  if (!drawing_.empty()) BuildBatch();
+  if (!drawing_.empty()) {
+    spriteOrder_.Update(renderers_, spritesChanged_, *batch_);
+    spritesChanged_ = false;
+  }
   for (std::size_t i = 0; i < drawing_.size(); ++i) RenderCamera(runtime, *drawing_[i], i == 0);
   const UiSystem& ui = runtime.Ui();
   stats_.uiDrawCalls = ui_->Draw(ui.Quads(), ui.LoadedFont(), *screen_);
@@ -107,29 +113,7 @@ void Renderer::CollectComponents(Runtime& runtime) {
   std::erase_if(images_, [](const CameraImage& i) { return !i.camera; });
   structureVersion_ = runtime.StructureVersion();
   collected_ = true;
-}
-
-void Renderer::BuildBatch() {
-  items_.clear();
-  keys_.clear();
-  for (const SpriteRenderer* renderer : renderers_) {
-    if (!renderer->sprite || !renderer->IsActiveAndEnabled()) continue;
-    const glm::mat4 localToWorld = renderer->GetGameObject().LocalToWorld();
-    keys_.push_back({localToWorld[3].z, renderer->sortingOrder, renderer->CreationIndex(),
-                     static_cast<std::uint32_t>(items_.size())});
-    items_.push_back({localToWorld, renderer});
-  }
-  std::sort(keys_.begin(), keys_.end(), [](const SpriteKey& a, const SpriteKey& b) {
-    if (a.z != b.z) return a.z > b.z;  // far first
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.creation < b.creation;
-  });
-  batch_->Clear();
-  for (const SpriteKey& key : keys_) {
-    const SpriteItem& item = items_[key.item];
-    batch_->Add(*item.renderer->sprite.Get(), item.localToWorld, item.renderer->color);
-  }
-  batch_->Upload();
+  spritesChanged_ = true;
 }
 
 RenderTexture& Renderer::ImageFor(Camera& camera) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/sprite_order.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
@@ -76,23 +77,12 @@ class Renderer {
   void SetElision(bool elision);
 
  private:
-  struct SpriteKey {
-    float z;
-    int sortingOrder;
-    std::uint64_t creation;
-    std::uint32_t item;
-  };
-  struct SpriteItem {
-    glm::mat4 localToWorld;
-    const SpriteRenderer* renderer;
-  };
   struct CameraImage {
     Ref<Camera> camera;
     std::unique_ptr<RenderTexture> image;
   };
 
   void CollectComponents(Runtime& runtime);
-  void BuildBatch();
   RenderTexture& ImageFor(Camera& camera);
   // Clears `target` to the camera's background and draws the sprite batch as it sees it.
   void DrawScene(Camera& camera, RenderTexture& target);
@@ -114,8 +104,8 @@ class Renderer {
   std::vector<Camera*> drawing_;     // this frame's cameras, by depth
   std::vector<Component*> effects_;  // the camera's effects that draw, in component order
   bool elision_ = true;
-  std::vector<SpriteItem> items_;
-  std::vector<SpriteKey> keys_;
+  SpriteOrder spriteOrder_;
+  bool spritesChanged_ = true;  // the renderer list or the batching is new since the last frame
   RenderStats stats_;
 };
 

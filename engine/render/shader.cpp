@@ -2,8 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/io/checked_file.h"

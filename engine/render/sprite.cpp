@@ -1,6 +1,5 @@
 #include "engine/render/sprite.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/checked_file.h"
@@ -53,7 +52,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& json
 
   auto atlas = std::make_shared<SpriteAtlas>();
   try {
-    atlas->image_ = Texture::Load(jsonFile.parent_path() / image->get<std::string>());
+    atlas->image_ = Texture::Load(jsonFile.parent_path() / image->get<std::string>(), Texture::Filtering::Mipmapped);
   } catch (const AssetError& e) {
     throw AssetError(file + ": image \"" + image->get<std::string>() + "\": " + e.what());
   }

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -79,21 +80,26 @@ void SpriteBatch::Clear() {
   runs_.clear();
 }
 
-void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+void SpriteBatch::WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
   const glm::vec2 low = -sprite.pivot / sprite.pixelsPerUnit;
   const glm::vec2 high = (sprite.size - sprite.pivot) / sprite.pixelsPerUnit;
   const glm::vec3 origin(localToWorld[3]);
   const glm::vec3 right(localToWorld[0]);
   const glm::vec3 up(localToWorld[1]);
   const std::uint8_t rgba[4] = {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
-  auto corner = [&](float x, float y, float u, float v) {
-    vertices_.push_back({origin + right * x + up * y, {u, v}, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+  auto corner = [&](Vertex& v, float x, float y, float u, float w) {
+    v = {origin + right * x + up * y, {u, w}, {rgba[0], rgba[1], rgba[2], rgba[3]}};
   };
   const glm::vec4 uv = sprite.uv;
-  corner(low.x, low.y, uv.x, uv.y);
-  corner(high.x, low.y, uv.z, uv.y);
-  corner(high.x, high.y, uv.z, uv.w);
-  corner(low.x, high.y, uv.x, uv.w);
+  corner(quad[0], low.x, low.y, uv.x, uv.y);
+  corner(quad[1], high.x, low.y, uv.z, uv.y);
+  corner(quad[2], high.x, high.y, uv.z, uv.w);
+  corner(quad[3], low.x, high.y, uv.x, uv.w);
+}
+
+void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+  vertices_.resize(vertices_.size() + 4);
+  WriteQuad(&vertices_[vertices_.size() - 4], sprite, localToWorld, color);
 
   const auto index = static_cast<std::uint32_t>(vertices_.size() / 4 - 1);
   const Texture* texture = sprite.texture.get();
@@ -102,6 +108,11 @@ void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::
   } else {
     runs_.push_back({texture, index, 1});
   }
+}
+
+void SpriteBatch::Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+  assert(slot < SpriteCount() && "SpriteBatch::Replace: no sprite in that slot");
+  WriteQuad(&vertices_[slot * 4], sprite, localToWorld, color);
 }
 
 void SpriteBatch::Upload() {

@@ -1,6 +1,7 @@
 // The sprite batch: a frame's sprites as quads in one vertex buffer, drawn with one call
-// per run of consecutive sprites that share a texture. Sprites are added in drawing order
-// once per frame, uploaded once, and drawn by every camera with its own view. Frames of no
+// per run of consecutive sprites that share a texture. Sprites are added in drawing order,
+// uploaded, and drawn by every camera with its own view; they stay for the next frames
+// until cleared (engine/render/sprite_order.h keeps them up to date). Frames of no
 // more sprites than an earlier one allocate nothing. Needs a GL context.
 #pragma once
 
@@ -29,6 +30,9 @@ class SpriteBatch {
   void Clear();
   // Adds `sprite` placed by `localToWorld` (its pivot at the local origin), tinted by `color`.
   void Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
+  // Puts `sprite` in place of the one added `slot`-th since Clear; the texture must be the
+  // one that was there (the runs stay as they are).
+  void Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
   // Sends the sprites added since Clear to the GPU.
   void Upload();
   // Draws what was uploaded into the bound target, blending over it; returns the number of
@@ -50,6 +54,8 @@ class SpriteBatch {
     std::uint32_t firstSprite;
     std::uint32_t sprites;
   };
+
+  static void WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
 
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -58,17 +56,18 @@ std::string ChunkProblem(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, Filtering filtering) {
   std::string text;
   try {
     text = ReadCheckedFile(file, FileKind::Image);
   } catch (const FileReadError& e) {
     throw AssetError(e.what());
   }
-  return Decode(std::vector<unsigned char>(text.begin(), text.end()), file.string());
+  return Decode(std::vector<unsigned char>(text.begin(), text.end()), file.string(), filtering);
 }
 
-std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes, std::string name) {
+std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes, std::string name,
+                                         Filtering filtering) {
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -86,13 +85,14 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes
   }
   std::vector<std::uint8_t> pixels = BottomRowFirst(rgba, width, height);
   stbi_image_free(rgba);
-  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), std::move(name)));
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), std::move(name), filtering));
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba, std::string name) {
   if (width <= 0 || height <= 0 || !rgba)
     throw std::invalid_argument("Texture::FromPixels(\"" + name + "\"): needs a positive size and pixels");
-  return std::shared_ptr<Texture>(new Texture(width, height, BottomRowFirst(rgba, width, height), std::move(name)));
+  return std::shared_ptr<Texture>(
+      new Texture(width, height, BottomRowFirst(rgba, width, height), std::move(name), Filtering::Bilinear));
 }
 
 std::shared_ptr<Texture> Texture::FromAsset(const std::string& assetName) {
@@ -123,9 +123,12 @@ unsigned Texture::GlHandle() const {
   glBindTexture(GL_TEXTURE_2D, handle_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-  // Portraits are drawn smaller than the atlas on small screens; mipmaps keep them smooth.
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  if (filtering_ == Filtering::Mipmapped) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

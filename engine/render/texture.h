@@ -13,11 +13,24 @@ namespace tov {
 
 class Texture {
  public:
+  // How the GPU samples the texture, chosen by what it shows.
+  enum class Filtering {
+    // Drawn at about its own size or larger (paper, maps, GUI images): no mipmaps.
+    Bilinear,
+    // Drawn at any scale (sprite atlases: the title's wall shows portraits at 0.4 to 0.75
+    // of the atlas on phones): mipmaps, one level a pixel, the nearest. As sharp and as
+    // cheap as bilinear down to about 0.7 of full size, and free of the jagged edges
+    // bilinear leaves below that; blending two levels (trilinear) blurs the wall at
+    // 1080 pixels wide and costs about 1.6 times as much.
+    Mipmapped,
+  };
+
   // Throws AssetError naming the file when it is missing or cannot be decoded.
-  static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+  static std::shared_ptr<Texture> Load(const std::filesystem::path& file, Filtering filtering = Filtering::Bilinear);
   // Decodes the bytes of a PNG file; `name` names the texture and the source in
   // messages. Throws AssetError.
-  static std::shared_ptr<Texture> Decode(const std::vector<unsigned char>& bytes, std::string name);
+  static std::shared_ptr<Texture> Decode(const std::vector<unsigned char>& bytes, std::string name,
+                                         Filtering filtering = Filtering::Bilinear);
   // `rgba` holds width * height * 4 bytes, top row first, not premultiplied.
   static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba, std::string name);
   // The texture of an asset path relative to the asset root ("textures/paper.png"),
@@ -30,16 +43,18 @@ class Texture {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // The GL texture (mipmapped, linear, clamped; v = 0 is the image's bottom row), uploaded
+  // The GL texture (filtered as asked, clamped; v = 0 is the image's bottom row), uploaded
   // on the first call with a GL context; 0 without one.
   unsigned GlHandle() const;
+  Filtering GetFiltering() const { return filtering_; }
   const std::string& Name() const { return name_; }
 
  private:
-  Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name)
-      : width_(width), height_(height), name_(std::move(name)), pixels_(std::move(pixels)) {}
+  Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name, Filtering filtering)
+      : width_(width), height_(height), filtering_(filtering), name_(std::move(name)), pixels_(std::move(pixels)) {}
   int width_;
   int height_;
+  Filtering filtering_;
   std::string name_;
   mutable std::vector<std::uint8_t> pixels_;  // bottom row first, until uploaded
   mutable unsigned handle_ = 0;

@@ -43,9 +43,11 @@ void main() {
 }
 )";
 
-// Boxes and glyphs are distances to an edge in screen pixels (positive inside), so edges
-// stay one pixel soft at every size. Output is premultiplied, like every image here.
-constexpr const char* cFragment = R"(#version 300 es
+// One program per kind of quad, so that no pixel pays for another kind's work (the title's
+// full-screen veil is a sprite quad). Boxes and glyphs are distances to an edge in screen
+// pixels (positive inside), so edges stay one pixel soft at every size. Output is
+// premultiplied, like every image here.
+constexpr const char* cFragmentHead = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
 uniform sampler2D uField;
@@ -56,43 +58,54 @@ in vec4 vColor;
 in vec4 vOutlineColor;
 flat in vec3 vShape;
 out vec4 fragColor;
-const float cOnEdge = 128.0;
-const float cPerPixel = 128.0 / 6.0;
 vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
-void main() {
-  int kind = int(vShape.x + 0.5);
-  if (kind == 0) {
-    fragColor = Premultiplied(texture(uTexture, vUv) * vColor);
-    return;
-  }
-  float outline = vShape.z;
-  float inside;
-  float fillInside;
-  if (kind == 1) {
-    float radius = min(vShape.y, min(vExtent.x, vExtent.y));
-    vec2 q = abs(vLocal) - (vExtent - vec2(radius));
-    inside = radius - length(max(q, 0.0)) - min(max(q.x, q.y), 0.0);
-    fillInside = inside - outline;  // a box's outline lies inside its edge
-  } else {
-    float field = texture(uField, vUv).r * 255.0;
-    fillInside = (field - cOnEdge) / cPerPixel * vShape.y;
-    inside = fillInside + outline;  // a glyph's outline lies around it
-  }
+// The outline's colour, then the fill's, by how far inside the shape and its fill lie.
+vec4 Shaded(float inside, float fillInside) {
   float shape = clamp(inside + 0.5, 0.0, 1.0);
   float fill = clamp(fillInside + 0.5, 0.0, 1.0);
-  fragColor = mix(Premultiplied(vOutlineColor), Premultiplied(vColor), fill) * shape;
+  return mix(Premultiplied(vOutlineColor), Premultiplied(vColor), fill) * shape;
+}
+)";
+
+constexpr const char* cSpriteFragment = R"(
+void main() { fragColor = Premultiplied(texture(uTexture, vUv) * vColor); }
+)";
+
+constexpr const char* cBoxFragment = R"(
+void main() {
+  float radius = min(vShape.y, min(vExtent.x, vExtent.y));
+  vec2 q = abs(vLocal) - (vExtent - vec2(radius));
+  float inside = radius - length(max(q, 0.0)) - min(max(q.x, q.y), 0.0);
+  fragColor = Shaded(inside, inside - vShape.z);  // a box's outline lies inside its edge
+}
+)";
+
+constexpr const char* cGlyphFragment = R"(
+const float cOnEdge = 128.0;
+const float cPerPixel = 128.0 / 6.0;
+void main() {
+  float fillInside = (texture(uField, vUv).r * 255.0 - cOnEdge) / cPerPixel * vShape.y;
+  fragColor = Shaded(fillInside + vShape.z, fillInside);  // a glyph's outline lies around it
 }
 )";
 
 }  // namespace
 
 UiRenderer::UiRenderer() : device_(GraphicsDevice::CurrentId()) {
-  std::string error;
-  program_ = LinkProgram(cVertex, cFragment, error);
-  if (!program_) throw std::runtime_error("the UI program: " + error);
-  screen_ = glGetUniformLocation(program_, "uScreen");
-  texture_ = glGetUniformLocation(program_, "uTexture");
-  field_ = glGetUniformLocation(program_, "uField");
+  const char* kindNames[cKinds] = {"sprite", "box", "glyph"};
+  const char* fragments[cKinds] = {cSpriteFragment, cBoxFragment, cGlyphFragment};
+  for (int k = 0; k < cKinds; ++k) {
+    std::string error;
+    Program& program = programs_[k];
+    program.id = LinkProgram(cVertex, std::string(cFragmentHead) + fragments[k], error);
+    if (!program.id) {
+      for (Program& built : programs_) glDeleteProgram(built.id);
+      throw std::runtime_error(std::string("the UI ") + kindNames[k] + " program: " + error);
+    }
+    program.screen = glGetUniformLocation(program.id, "uScreen");
+    program.texture = glGetUniformLocation(program.id, "uTexture");
+    program.field = glGetUniformLocation(program.id, "uField");
+  }
 
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -121,7 +134,7 @@ UiRenderer::UiRenderer() : device_(GraphicsDevice::CurrentId()) {
 
 UiRenderer::~UiRenderer() {
   if (device_ != GraphicsDevice::CurrentId()) return;
-  glDeleteProgram(program_);
+  for (Program& program : programs_) glDeleteProgram(program.id);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -185,12 +198,10 @@ int UiRenderer::Draw(const std::vector<UiQuad>& quads, Font* font, RenderTexture
 
     const auto index = static_cast<std::uint32_t>(vertices_.size() / 4 - 1);
     const Texture* texture = quad.kind == UiQuad::Kind::Sprite ? quad.texture : nullptr;
-    Run* last = runs_.empty() ? nullptr : &runs_.back();
-    if (last && (!texture || !last->texture || last->texture == texture)) {
-      if (texture) last->texture = texture;
-      ++last->count;
+    if (!runs_.empty() && runs_.back().kind == quad.kind && runs_.back().texture == texture) {
+      ++runs_.back().count;
     } else {
-      runs_.push_back({texture, index, 1});
+      runs_.push_back({quad.kind, texture, index, 1});
     }
   }
 
@@ -204,16 +215,20 @@ int UiRenderer::Draw(const std::vector<UiQuad>& quads, Font* font, RenderTexture
   glViewport(0, 0, target.Width(), target.Height());
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform2f(screen_, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
-  glUniform1i(texture_, 0);
-  glUniform1i(field_, 1);
+  for (Program& program : programs_) {
+    glUseProgram(program.id);
+    glUniform2f(program.screen, static_cast<float>(target.Width()), static_cast<float>(target.Height()));
+    glUniform1i(program.texture, 0);
+    glUniform1i(program.field, 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_ : GraphicsDevice::Current()->BlankTexture());
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
   for (const Run& run : runs_) {
-    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture->GlHandle() : GraphicsDevice::Current()->BlankTexture());
+    glUseProgram(programs_[static_cast<int>(run.kind)].id);
+    if (run.kind == UiQuad::Kind::Sprite)
+      glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture->GlHandle() : GraphicsDevice::Current()->BlankTexture());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first) * 6 * sizeof(std::uint32_t)));
   }

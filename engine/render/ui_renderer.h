@@ -1,6 +1,6 @@
 // Draws the UI system's quads (engine/ui/ui_system.h) over the screen, after the cameras:
-// sprites, rounded and outlined boxes and glyph fields, through one program, with one draw
-// call per run of quads that can share a texture (boxes and glyphs join any run). The
+// sprites, rounded and outlined boxes and glyph fields, each kind through a program of its
+// own, with one draw call per run of consecutive quads of one kind (and one texture). The
 // font's atlas goes to the GPU as it grows, only the rows that changed. Steady-state
 // frames allocate nothing. Needs a GL context; the renderer owns one.
 #pragma once
@@ -10,12 +10,13 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/ui/ui_quad.h"
+
 namespace tov {
 
 class Font;
 class RenderTexture;
 class Texture;
-struct UiQuad;
 
 class UiRenderer {
  public:
@@ -42,17 +43,22 @@ class UiRenderer {
     float outline;  // pixels
   };
   struct Run {
-    const Texture* texture;
+    UiQuad::Kind kind;
+    const Texture* texture;  // Sprite runs only
     std::uint32_t first;
     std::uint32_t count;
   };
+  struct Program {
+    unsigned id = 0;
+    int screen = -1;
+    int texture = -1;
+    int field = -1;
+  };
+  static constexpr int cKinds = 3;  // UiQuad::Kind's values, in order
   void UploadAtlas(Font& font);
 
   std::uint64_t device_;
-  unsigned program_ = 0;
-  int screen_ = -1;
-  int texture_ = -1;
-  int field_ = -1;
+  Program programs_[cKinds];
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_device.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
@@ -236,8 +238,14 @@ void Runtime::LoadSceneNow(const std::string& name) {
 }
 
 GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* parent) {
+  const std::filesystem::path file = assetRoot_ / "templates" / (templateName + ".json");
+  auto cached = templates_.find(templateName);
+  if (cached == templates_.end()) {
+    auto parsed = std::make_shared<const nlohmann::json>(SceneBuilder::ReadJsonFile(file, FileKind::Template));
+    cached = templates_.emplace(templateName, std::move(parsed)).first;
+  }
   SceneBuilder builder(*this);
-  std::unique_ptr<GameObject> built = builder.BuildTemplate(assetRoot_ / "templates" / (templateName + ".json"));
+  std::unique_ptr<GameObject> built = builder.BuildTemplateFromJson(*cached->second, file.string());
   GameObject& object = *built;
   if (parent) {
     built->parent_ = parent;

@@ -21,8 +21,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/accelerometer_guard.h"
@@ -128,7 +130,9 @@ class Runtime {
   void LoadSceneNow(const std::string& name);
   const std::string& SceneName() const { return sceneName_; }
   // Makes assets/templates/NAME.json into live objects under `parent` (top level if null);
-  // throws SceneFileError.
+  // throws SceneFileError. Each template file is read and parsed once per runtime (the
+  // title makes 686 portraits from one); one that cannot be read or parsed is tried afresh
+  // next time.
   GameObject& Instantiate(const std::string& templateName, GameObject* parent = nullptr);
 
   // ---- start-up and the frame ----
@@ -202,6 +206,7 @@ class Runtime {
   std::function<void()> endOfFrameCall_;
   bool drawing_ = true;
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
+  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> templates_;  // parsed, by name
   std::unique_ptr<RenderAssets> renderAssets_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<Renderer> renderer_;

@@ -90,10 +90,22 @@ bool GameObject::IsPersistent() const {
   return root->persistent_;
 }
 
-glm::mat4 GameObject::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.localPosition) * glm::mat4_cast(transform.localRotation) *
-                    glm::scale(glm::mat4(1.0f), transform.localScale);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+const glm::mat4& GameObject::LocalToWorld() const {
+  static std::uint64_t lastStamp = 0;
+  const glm::mat4* parentWorld = parent_ ? &parent_->LocalToWorld() : nullptr;
+  const std::uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
+  if (worldStamp_ != 0 && parentSeen_ == parent_ && parentStampSeen_ == parentStamp &&
+      cachedTransform_.localPosition == transform.localPosition &&
+      cachedTransform_.localRotation == transform.localRotation && cachedTransform_.localScale == transform.localScale)
+    return localToWorld_;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.localPosition) *
+                          glm::mat4_cast(transform.localRotation) * glm::scale(glm::mat4(1.0f), transform.localScale);
+  localToWorld_ = parentWorld ? *parentWorld * local : local;
+  cachedTransform_ = transform;
+  parentSeen_ = parent_;
+  parentStampSeen_ = parentStamp;
+  worldStamp_ = ++lastStamp;
+  return localToWorld_;
 }
 
 glm::vec3 GameObject::WorldPosition() const {

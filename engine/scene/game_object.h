@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -60,7 +61,13 @@ class GameObject : public Trackable {
   bool IsAttached() const;
 
   Transform transform;
-  glm::mat4 LocalToWorld() const;
+  // Kept from the last call while neither this transform nor any parent's has changed
+  // (nor the parent itself), so a scene of objects that stand still costs a comparison
+  // per object and level.
+  const glm::mat4& LocalToWorld() const;
+  // Differs from every earlier value whenever LocalToWorld() has changed: a cheap test
+  // of "moved since I last looked".
+  std::uint64_t WorldStamp() const { return worldStamp_; }
   glm::vec3 WorldPosition() const;
 
   // Adds a component of a registered type; its Awake runs inside this call if the object
@@ -113,6 +120,13 @@ class GameObject : public Trackable {
   bool persistent_ = false;
   bool attached_ = false;  // top-level objects only: in one of the runtime's root lists
   bool destroying_ = false;
+
+  // The LocalToWorld() cache: the transform and the parent's stamp it was computed from.
+  mutable Transform cachedTransform_;
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable std::uint64_t worldStamp_ = 0;  // 0: not computed yet
+  mutable std::uint64_t parentStampSeen_ = 0;
+  mutable const GameObject* parentSeen_ = nullptr;
 };
 
 }  // namespace tov

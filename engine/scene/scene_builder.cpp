@@ -1,9 +1,7 @@
 #include "engine/scene/scene_builder.h"
 
-#include <fstream>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 

@@ -1,9 +1,7 @@
 #include "src/ui/link_settings.h"
 
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/io/checked_file.h"
 #include "engine/io/json_nesting.h"

@@ -1,10 +1,13 @@
 // Bloom: the bright parts of the image spread a soft halo that is screened over it,
 //   c' = 1 - (1 - c)*(1 - 0.45*halo),
 // which lightens without clipping into flat white. halo is a Gaussian-weighted average of
-// bright(c) = c*smoothstep(0.7, 1, luminance) over a disc: 32 taps on a golden-angle spiral.
+// bright(c) = c*smoothstep(0.9, 1, min(r, g, b)) over a disc: 32 taps on a golden-angle
+// spiral. Only near-white parts (highlights, teeth, a collar) count as bright: a light warm
+// background is bright by luminance too, but its blue stays low, so it neither glows nor
+// is lightened.
 // Pass 0 spreads over a small disc (0.4% of the image height), pass 1 over a wider one
 // (1.2%), so highlights get a tight core and a broad soft glow at any resolution.
-const float cThreshold = 0.7;
+const float cThreshold = 0.9;  // on the weakest channel
 const float cStrength = 0.45;
 const int cTaps = 32;
 
@@ -14,7 +17,7 @@ vec2 Mirror(vec2 uv) {
 }
 
 vec3 Bright(vec3 c) {
-  return c * smoothstep(cThreshold, 1.0, dot(c, vec3(0.299, 0.587, 0.114)));
+  return c * smoothstep(cThreshold, 1.0, min(min(c.r, c.g), c.b));
 }
 
 vec4 Glow(float radius) {

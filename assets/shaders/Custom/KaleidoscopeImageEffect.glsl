@@ -1,14 +1,10 @@
 // Kaleidoscope: the picture around the middle is folded into _sides wedges, each a mirror
 // image of its neighbours so the seams meet; _angle turns the pattern, in degrees (the
 // tuning slider runs to 360). With a = atan(p) + radians(_angle) and w = 2pi / _sides, the
-// pixel at polar (r, a) reads the image at polar (r, min(a mod w, w - a mod w)).
+// pixel at polar (r, a) reads the image at polar (r, min(a mod w, w - a mod w)). Reads
+// beyond an edge take the edge's own colour, so no mirrored copies fill the corners.
 uniform float _sides;
 uniform float _angle;
-
-vec2 Mirror(vec2 uv) {
-  vec2 t = mod(uv, 2.0);
-  return mix(t, 2.0 - t, step(1.0, t));
-}
 
 #pass
 void main() {
@@ -18,5 +14,5 @@ void main() {
   float a = mod(atan(p.y, p.x) + radians(_angle), wedge);
   a = min(a, wedge - a);
   vec2 q = length(p) * vec2(cos(a), sin(a));
-  fragColor = texture(_MainTex, Mirror(q / vec2(aspect, 1.0) + 0.5));
+  fragColor = texture(_MainTex, clamp(q / vec2(aspect, 1.0) + 0.5, 0.0, 1.0));
 }

@@ -10,8 +10,8 @@
 // moving no pixel by even a hundredth of its width; val3 0 is the identity. rand sets the
 // wavelength of ripples in the angle (finer as the distortion grows, since the game keeps
 // rand = 0.15 - val3); timer makes the ripples travel and the strength breathe slowly (the
-// game moves it by 0.08 per second). Reads beyond an edge mirror back inside, so turned
-// corners keep their colour.
+// game moves it by 0.08 per second). Reads beyond an edge take the edge's own colour (the
+// camera's background), so the turned corners show no detached pieces of the picture.
 uniform float rand;
 uniform float timer;
 uniform float val2;
@@ -20,11 +20,6 @@ uniform float val3;
 const float cMaxAngle = 16.0;  // radians at the middle at val3 = cFullVal
 const float cFullVal = 0.1;
 const float cCore = 0.1;       // image heights: the radius at which the angle has halved
-
-vec2 Mirror(vec2 uv) {
-  vec2 t = mod(uv, 2.0);
-  return mix(t, 2.0 - t, step(1.0, t));
-}
 
 #pass
 void main() {
@@ -40,5 +35,5 @@ void main() {
   float c = cos(theta);
   float n = sin(theta);
   vec2 q = vec2(c * p.x - n * p.y, n * p.x + c * p.y);
-  fragColor = texture(_MainTex, Mirror(q / vec2(aspect, 1.0) + 0.5));
+  fragColor = texture(_MainTex, clamp(q / vec2(aspect, 1.0) + 0.5, 0.0, 1.0));
 }

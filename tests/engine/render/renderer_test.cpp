@@ -2,6 +2,7 @@
 // batching, and the image pass of effect components.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -137,6 +138,41 @@ TEST_F(RendererTest, SpritesAreDrawnFarToNearThenBySortingOrderThenInCreationOrd
     SCOPED_TRACE(cases[i].what);
     EXPECT_TRUE(Near(At(-2.5f + static_cast<float>(i), 0.0f), ToRgba(cases[i].onTop)));
   }
+}
+
+TEST_F(RendererTest, TheOrderFollowsEveryChangeBetweenFrames) {
+  // The renderer keeps the last frame's order: each change must still reach the screen.
+  AddCamera(cBackground);
+  GameObject& holder = runtime->CreateObject("Holder");
+  SpriteRenderer& red = AddSprite("cells/cell0", {0.0f, 0.0f, 0.0f}, 0, &holder);
+  SpriteRenderer& green = AddSprite("cells/cell1", {0.0f, 0.0f, 0.0f});
+  RunFrames(1);
+  ASSERT_TRUE(Near(At(0.0f, 0.0f), ToRgba(cGreen))) << "a tie: the later one on top";
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    glm::vec4 onTop;
+  };
+  SpriteRenderer* blue = nullptr;
+  const std::vector<Step> steps = {
+      {"red brought nearer", [&] { red.GetGameObject().transform.localPosition.z = -1.0f; }, cRed},
+      {"its parent moved back behind green", [&] { holder.transform.localPosition.z = 2.0f; }, cGreen},
+      {"red's order raised does not beat z", [&] { red.sortingOrder = 9; }, cGreen},
+      {"its parent moved level again", [&] { holder.transform.localPosition.z = 1.0f; }, cRed},
+      {"green given red's order, made later", [&] { green.sortingOrder = 9; }, cGreen},
+      {"a sprite added on top", [&] { blue = &AddSprite("cells/cell2", {0.0f, 0.0f, -5.0f}); }, cBlue},
+      {"its picture changed", [&] { blue->sprite = SpriteRef::FromAssetName("cells/cell0"); }, cRed},
+      {"it moved away", [&] { blue->GetGameObject().transform.localPosition.x = 2.0f; }, cGreen},
+      {"green removed", [&] { runtime->Destroy(green.GetGameObject()); }, cRed},
+      {"red hidden", [&] { red.SetEnabled(false); }, cBackground},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    RunFrames(2);  // a destruction lands at the end of the frame
+    EXPECT_TRUE(Near(At(0.0f, 0.0f), ToRgba(step.onTop))) << step.what;
+  }
+  EXPECT_TRUE(Near(At(2.0f, 0.0f), ToRgba(cRed))) << "the moved sprite at its new place";
 }
 
 TEST_F(RendererTest, OnlyActiveEnabledRenderersWithASpriteAreDrawn) {

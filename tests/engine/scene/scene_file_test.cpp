@@ -349,6 +349,25 @@ TEST_F(SceneFileTest, TemplatesBecomeLiveObjectsWithReferencesIntoTheirOwnCopy) 
   EXPECT_EQ(second.WorldPosition(), glm::vec3(1.0f, 2.0f, 0.0f));
 }
 
+TEST_F(SceneFileTest, ATemplateIsReadOncePerRunAndAnewInTheNext) {
+  auto writeCard = [&](int id) {
+    WriteAsset("templates/Card.json", R"({"object": {"name": "Card", "components": [{"type": "FieldTarget", "fields": {"id": )" +
+                                          std::to_string(id) + "}}]}}");
+  };
+  auto idOf = [](GameObject& card) { return card.GetComponent<FieldTarget>()->id; };
+  EXPECT_THROW(runtime->Instantiate("Card"), SceneFileError);  // not there yet: not remembered as missing
+  writeCard(7);
+  EXPECT_EQ(idOf(runtime->Instantiate("Card")), 7);
+  writeCard(8);
+  EXPECT_EQ(idOf(runtime->Instantiate("Card")), 7) << "the same run keeps the template it read";
+  GameObject& third = runtime->Instantiate("Card");
+  EXPECT_NE(&third, runtime->Find("Card")) << "each instance is an object of its own";
+
+  runtime.reset();
+  runtime = std::make_unique<Runtime>(platform, assets);
+  EXPECT_EQ(idOf(runtime->Instantiate("Card")), 8) << "the next run reads the changed file";
+}
+
 TEST_F(SceneFileTest, ABadTemplateIsRefusedAndAddsNothing) {
   WriteAsset("templates/Loose.json", R"({"object": {
     "name": "Loose", "components": [{"type": "FieldProbe", "fields": {"other": "Elsewhere"}}]

@@ -121,8 +121,10 @@ TEST_F(PortraitTest, ShowAtRandomReachesEveryVariantOfEveryPart) {
 TEST_F(PortraitTest, BeforeTheFirstFrameTheBlinkHidesAndRandomPartsAreChosenOnlyWhenAsked) {
   for (bool atRandom : {false, true}) {
     SCOPED_TRACE(atRandom ? "isShowAtRandomOnStart" : "parts left alone");
-    WritePortraitTemplate("Boy", {3, 3, 3, 3, 3}, atRandom);
-    GameObject& boy = runtime->Instantiate("Boy");
+    // A template of its own per case: a run reads each template file once.
+    const std::string name = atRandom ? "BoyAtRandom" : "BoyAsSet";
+    WritePortraitTemplate(name, {3, 3, 3, 3, 3}, atRandom);
+    GameObject& boy = runtime->Instantiate(name);
     ASSERT_EQ(testing::Variants(boy), cNone);
     ASSERT_TRUE(boy.FindChild("Blink")->ActiveSelf());
     RunFrames(1);

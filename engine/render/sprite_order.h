@@ -1,0 +1,50 @@
+// The frame's sprites in drawing order, kept in the sprite batch from one frame to the
+// next. Most frames change nothing or little (the title's wall stands still while a few
+// portraits blink), so the order is sorted again only when a sprite appears, goes, or
+// changes its depth, sortingOrder or texture; a sprite that only moved or changed its
+// picture or colour has its own quad rewritten; a frame where nothing changed uploads
+// nothing. The order is the one SpriteRenderer describes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace tov {
+
+class SpriteBatch;
+class SpriteRenderer;
+struct Sprite;
+
+class SpriteOrder {
+ public:
+  // Brings `batch` up to date with `renderers` (every sprite renderer of the scene, in a
+  // stable order); `listChanged` says the list is not the one of the last call.
+  void Update(const std::vector<SpriteRenderer*>& renderers, bool listChanged, SpriteBatch& batch);
+
+ private:
+  // What the batch holds of one renderer, at the renderer's index.
+  struct Entry {
+    std::uint64_t worldStamp = 0;
+    const Sprite* sprite = nullptr;
+    glm::vec4 color{0.0f};
+    float z = 0.0f;
+    int sortingOrder = 0;
+    bool visible = false;
+    std::uint32_t slot = 0;  // its quad in the batch, while visible
+  };
+  struct Key {
+    float z;
+    int sortingOrder;
+    std::uint64_t creation;
+    std::uint32_t entry;
+  };
+  void Rebuild(const std::vector<SpriteRenderer*>& renderers, SpriteBatch& batch);
+
+  std::vector<Entry> entries_;
+  std::vector<Key> keys_;
+  std::vector<std::uint32_t> changed_;  // entries whose quads need rewriting
+};
+
+}  // namespace tov
