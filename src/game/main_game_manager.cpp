@@ -64,9 +64,9 @@ void MainGameManager::Update() {
   }
   btnCheck->SetActive(checkCounter > cCheckFrames);
 
-  if (state == State::Success && a.IsFaceDown()) state = State::FaceDown;
+  if (state == State::Success && enteredState == State::Success && a.IsFaceDown()) state = State::FaceDown;
   if (state == State::FaceDown && a.IsFaceUp() && !isFading) FadeOut();
-  if (state == State::Failure && a.Average() > cHardShakeAverage && !isFading2) {
+  if (state == State::Failure && enteredState == State::Failure && a.Average() > cHardShakeAverage && !isFading2) {
     isFading2 = true;
     FadeIn();
     StartRecoveryTimer();
@@ -81,6 +81,7 @@ void MainGameManager::HideAll() {
 void MainGameManager::SetAnswerText() { answer->GetComponent<Text>()->text = std::to_string(cardPile->Answer()); }
 
 void MainGameManager::OnStateEntered(State entered) {
+  enteredState = entered;
   switch (entered) {
     case State::Shake:
       HideAll();
