@@ -1,5 +1,5 @@
 // The real "Girl" and "Boy" templates on the real portrait atlas: part wiring, a card
-// shown through them, the ghost mark and where a portrait stands.
+// shown through them, eyes open from the first frame, the ghost mark and where a portrait stands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +43,9 @@ TEST_F(PortraitTemplatesTest, TheTemplatesWireTheirPartsInOrderAndShowTheCardsOf
     }
     EXPECT_EQ(manager->blink.Get(), portrait.FindChild("Blink"));
     EXPECT_FALSE(manager->isShowAtRandomOnStart);
+    // A portrait is drawn in the frame it is made, before its Start: eyes open from the first.
+    EXPECT_FALSE(portrait.FindChild("Blink")->ActiveSelf());
+    EXPECT_TRUE(manager->sprites[0]->GetGameObject().ActiveSelf());
 
     EXPECT_EQ(portrait.SendMessage("ShowCardPerson", c.card), 1);
     EXPECT_EQ(testing::Variants(portrait), c.variants);
