@@ -18,6 +18,7 @@
 #include "engine/input/simulated_motion.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/platform/input_hint_texts.h"
 #include "engine/time/clock.h"
 
 extern char** environ;
@@ -134,11 +135,6 @@ class DeviceAccelerometer {
   SDL_GameController* controller_ = nullptr;
   std::string name_;
 };
-
-// What the keys and the mouse do while they stand in for a phone's motion.
-constexpr const char* cKeyHint =
-    "Space / G: shake hard / gently    F: turn over\n"
-    "Fast mouse drag: shake    H: hide these keys";
 
 // Real time between frame starts, and the schedule frames are paced to, in ticks of the
 // performance counter.
@@ -345,7 +341,10 @@ class DesktopPlatform final : public Platform {
 
   SystemLanguage GetSystemLanguage() const override { return language_; }
 
-  std::string_view InputHint() const override { return hintShown_ ? std::string_view(hint_) : std::string_view(); }
+  std::string_view InputHint(SystemLanguage language) const override {
+    if (!hintShown_) return {};
+    return language == SystemLanguage::Japanese ? std::string_view(hintJa_) : std::string_view(hintEn_);
+  }
 
   // The opener gets the address as one argument, never through a shell, and is not
   // waited for: PollInput reaps it later, without a SIGCHLD handler that could clash
@@ -386,13 +385,16 @@ class DesktopPlatform final : public Platform {
   void AnnounceMotionSource() {
     if (device_ && device_->IsOpen()) {
       Log::Info("desktop: reading the accelerometer of \"" + device_->Name() + "\"");
-      hint_ = "Motion from \"" + device_->Name() + "\"\nH: hide this";
-    } else {
-      hint_ = std::string(cKeyHint);
-      if (!keyHintShown_) {
-        keyHintShown_ = true;
-        std::fprintf(stderr, "tovenra: no accelerometer found, the keys stand in for it.\n%s\n", cKeyHint);
-      }
+      hintEn_ = input_hint::Device(device_->Name(), SystemLanguage::English);
+      hintJa_ = input_hint::Device(device_->Name(), SystemLanguage::Japanese);
+      return;
+    }
+    hintEn_ = input_hint::cKeysEn;
+    hintJa_ = input_hint::cKeysJa;
+    if (!keyHintShown_) {
+      keyHintShown_ = true;
+      std::fprintf(stderr, "tovenra: no accelerometer found, the keys stand in for it.\n%s\n",
+                   std::string(input_hint::cKeysEn).c_str());
     }
   }
 
@@ -426,7 +428,9 @@ class DesktopPlatform final : public Platform {
   std::optional<DeviceAccelerometer> device_;  // engaged once the sensor subsystems run
   bool guiEvents_ = false;                     // ImGui's SDL2 backend is initialised and takes the events
   SimulatedMotion simulated_;
-  std::string hint_;
+  // The hint in each language, remade when the motion source changes.
+  std::string hintEn_;
+  std::string hintJa_;
   bool hintShown_ = true;
   bool keyHintShown_ = false;
   FrameTimer timer_;

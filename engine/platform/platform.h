@@ -42,8 +42,8 @@ class Platform {
   // once, when the runtime is made.
   virtual bool HasGraphics() const { return false; }
   // A short help on the controls to show over the game (the keys that stand in for a
-  // phone's motion), or empty for none.
-  virtual std::string_view InputHint() const { return {}; }
+  // phone's motion) in `language` (Japanese, else English), or empty for none.
+  virtual std::string_view InputHint(SystemLanguage /*language*/) const { return {}; }
   // The framebuffer that stands for the screen: 0, the window's own, unless the platform
   // draws offscreen.
   virtual unsigned ScreenFramebuffer() const { return 0; }

@@ -159,7 +159,7 @@ void UiSystem::Emit(GameObject& object, const UiRect& rect, const UiRect& reach,
 }
 
 void UiSystem::EmitHint(glm::vec2 screen) {
-  const std::string_view hint = runtime_.GetPlatform().InputHint();
+  const std::string_view hint = runtime_.GetPlatform().InputHint(runtime_.GetSystemLanguage());
   if (hint.empty()) return;
   const float pixels = cHintFontPixels * std::max(1.0f, screen.y / 720.0f);
   TextLook look;
