@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/dump.h"
 #include "src/game/mind_image_filter.h"
 #include "tests/game/journey/main_game_fixture.h"
 
@@ -68,6 +71,33 @@ TEST_F(MainGameTest, ShakingTheFaceClearBeforeCheckingBringsANewCardOfTheSameGen
   // 2.5 seconds later the white fades away again.
   ASSERT_LE(Hold(cFaceUp, [&] { return !Shown("White"); }), 200);
   EXPECT_EQ(round->state, State::Shake);
+}
+
+// The dump tells a driver what it can read and what it can tap: during the limit's white
+// wait the check button comes back under the white, listed but not pressable.
+TEST_F(MainGameTest, TheDumpListsTheTextsAndTheButtonsUnderTheWhiteAsNotPressable) {
+  Start();
+  ASSERT_LE(Hold(Shaking(2.5f), [&] { return round->isFading; }, 2000), 2000);
+  ASSERT_LE(Hold(cFaceUp, [&] { return Shown("Check"); }, 60), 60);
+  ASSERT_TRUE(Shown("White"));
+  auto entry = [&](const char* list, const std::string& path) {
+    const nlohmann::json dump = DumpRuntime(*runtime);
+    for (const nlohmann::json& e : dump[list])
+      if (e["path"] == path) return e;
+    return nlohmann::json();
+  };
+  EXPECT_EQ(entry("buttons", "Canvas/Check")["pressable"], false);
+  EXPECT_FALSE(Tap("Canvas/Check") && round->state == State::Check) << "a tap went through the white";
+  ASSERT_LE(Hold(cFaceUp, [&] { return !Shown("White"); }, 200), 200);
+  RunFrames(1);
+  EXPECT_EQ(entry("buttons", "Canvas/Check")["pressable"], true);
+  const nlohmann::json label = entry("texts", "Canvas/Check/Label");
+  EXPECT_EQ(label["text"], "Check the Answer");
+  const nlohmann::json button = entry("buttons", "Canvas/Check")["rect"];
+  ASSERT_EQ(label["rect"].size(), 4u);
+  EXPECT_GT(label["rect"][0].get<float>(), button[0].get<float>()) << "the label lies within its button";
+  EXPECT_LT(label["rect"][0].get<float>() + label["rect"][2].get<float>(),
+            button[0].get<float>() + button[2].get<float>());
 }
 
 TEST_F(MainGameTest, AFailureWaitsForOneHardShakeAboveThreeG) {
