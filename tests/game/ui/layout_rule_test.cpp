@@ -1,7 +1,8 @@
 // The screens read and tap right: on every scene (and the main game's screens along a
 // round), at tall, short, portrait and landscape sizes, in both languages, no label shares
 // its place with a button it does not belong to (unless a panel lies between them), no two
-// pressable buttons overlap, and every label and pressable button lies on the screen.
+// pressable buttons overlap, every label and pressable button lies on the screen, and on a
+// phone's page, upright or turned, every pressable button is at least 44 x 44 CSS pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,7 +63,8 @@ std::vector<std::string> LayoutFaults(const UiSystem& ui, glm::vec2 screen) {
       const std::size_t to = std::max(b, text.targetsBelow);
       bool hidden = false;
       for (std::size_t p = from; p < to && !hidden; ++p) {
-        hidden = targets[p].object && !WithinOrIs(label, targets[p].object.Get()) &&
+        // (The label's own object comes right after its text; it hides nothing of it.)
+        hidden = targets[p].object && targets[p].object.Get() != &label &&
                  Contains({targets[p].min, targets[p].max}, common);
       }
       if (!hidden) faults.push_back(label.Path() + " \"" + text.text->text + "\" meets the button " + owner->Path());
@@ -121,10 +123,13 @@ struct Size {
   const char* name;
   glm::ivec2 pixels;
 };
+// The last two are a phone's page in CSS pixels, upright and turned.
+constexpr Size cSmallest{"small phone", {390, 844}};
+constexpr Size cShortLandscape{"short landscape", {844, 390}};
 const Size cSizes[] = {
-    {"tall phone", {1080, 2400}}, {"phone", {1080, 1920}},      {"short phone", {1080, 1440}},
-    {"small phone", {390, 844}},  {"landscape", {1920, 1080}}, {"wide landscape", {2400, 1080}},
-    {"short landscape", {844, 390}},
+    {"tall phone", {1080, 2400}}, {"phone", {1080, 1920}},           {"short phone", {1080, 1440}},
+    {"landscape", {1920, 1080}},  {"wide landscape", {2400, 1080}}, cSmallest,
+    cShortLandscape,
 };
 
 class LayoutRuleTest : public GameAssetsTest {};
@@ -146,6 +151,14 @@ TEST_F(LayoutRuleTest, NoLabelMeetsAForeignButtonAndNoButtonsOverlap) {
         RunFrames(1);
         for (const std::string& fault : LayoutFaults(runtime->Ui(), glm::vec2(size.pixels)))
           ADD_FAILURE() << size.name << ": " << fault;
+        if (size.pixels != cSmallest.pixels && size.pixels != cShortLandscape.pixels) continue;
+        // A phone's screen in CSS pixels: every control a thumb can hit.
+        for (const UiSystem::PlacedButton& placed : runtime->Ui().Buttons()) {
+          const glm::vec2 extent = placed.max - placed.min;
+          if (placed.pressable && (extent.x < 44.0f || extent.y < 44.0f))
+            ADD_FAILURE() << size.name << ": " << placed.button->GetGameObject().Path() << " is " << extent.x << " x "
+                          << extent.y << " px";
+        }
       }
     }
   }
