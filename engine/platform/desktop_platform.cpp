@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -109,6 +110,7 @@ class DeviceAccelerometer {
 
   bool IsOpen() const { return sensor_ || controller_; }
   const std::string& Name() const { return name_; }
+  SDL_GameController* Controller() const { return controller_; }
 
   // The latest reading in the game's convention; none before the device has reported
   // (SDL gives zeros until then, which would read as free fall).
@@ -205,6 +207,7 @@ class DesktopPlatform final : public Platform {
   ~DesktopPlatform() override {
     SetAudioDevice(nullptr);
     device_.reset();
+    if (rumble_) SDL_GameControllerClose(rumble_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
@@ -297,6 +300,10 @@ class DesktopPlatform final : public Platform {
           if (device_ && device_->OpenController(e.cdevice.which)) AnnounceMotionSource();
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
+          if (rumble_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(rumble_)) == e.cdevice.which) {
+            SDL_GameControllerClose(rumble_);
+            rumble_ = nullptr;
+          }
           if (device_ && device_->CloseIfController(e.cdevice.which)) {
             device_->OpenAny();
             AnnounceMotionSource();
@@ -361,6 +368,24 @@ class DesktopPlatform final : public Platform {
       return;
     }
     openers_.push_back({pid, url});
+  }
+
+  // The motion controller's rumble, else the first game controller's (opened on first use
+  // and kept, since closing it stops the rumble).
+  void Vibrate(int milliseconds) override {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    SDL_GameController* controller = device_ ? device_->Controller() : nullptr;
+    if (!controller) {
+      for (int i = 0; i < SDL_NumJoysticks() && !rumble_; ++i)
+        if (SDL_IsGameController(i)) rumble_ = SDL_GameControllerOpen(i);
+      controller = rumble_;
+    }
+    if (!controller) return;
+    const Uint32 duration = static_cast<Uint32>(std::max(milliseconds, 0));
+    if (SDL_GameControllerRumble(controller, 0xC000, 0xC000, duration) != 0 && !rumbleRefused_) {
+      rumbleRefused_ = true;  // a controller without motors says so on every call
+      Log::Info("desktop: no rumble: " + SdlFailure("SDL_GameControllerRumble"));
+    }
   }
 
   glm::ivec2 ScreenSize() const override {
@@ -432,6 +457,8 @@ class DesktopPlatform final : public Platform {
   std::string hintEn_;
   std::string hintJa_;
   bool hintShown_ = true;
+  SDL_GameController* rumble_ = nullptr;
+  bool rumbleRefused_ = false;
   bool keyHintShown_ = false;
   FrameTimer timer_;
   std::optional<double> elapsed_;

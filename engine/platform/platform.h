@@ -43,6 +43,9 @@ class Platform {
   virtual std::string OwnPageAddress(const std::string& /*served*/, const std::string& local) {
     return ownSite_.Address(local);
   }
+  // A vibration of about `milliseconds` where the device has one (a phone's vibration
+  // motor in the browser, a game controller's rumble on the desktop); nothing elsewhere.
+  virtual void Vibrate(int /*milliseconds*/) {}
   // The installed copies, which the entry point points at its folder.
   LocalSite& OwnSite() { return ownSite_; }
   // The drawable size in pixels.

@@ -50,6 +50,11 @@ EM_JS(int, tovenra_web_open_url, (const char* url), {
     return 0;
   }
 });
+// Where the browser has a vibration motor and allows it (Android; not iOS Safari).
+EM_JS(void, tovenra_web_vibrate, (int milliseconds), {
+  if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
+});
+
 // A path of the bundle as an address beside the page itself, so a bundle hosted under a
 // sub-path links its own pages there.
 EM_JS(void, tovenra_web_own_address, (const char* path, char* out, int size), {
@@ -277,6 +282,8 @@ void WebPlatform::Present() {}
 void WebPlatform::OpenUrl(const std::string& url) {
   if (!tovenra_web_open_url(url.c_str())) Log::Warning("web: could not open " + url + ": the browser refused it");
 }
+
+void WebPlatform::Vibrate(int milliseconds) { tovenra_web_vibrate(milliseconds); }
 
 std::string WebPlatform::OwnPageAddress(const std::string& served, const std::string&) {
   char address[2048] = {};

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "src/core/vibration.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/sound_manager.h"
 #include "src/ui/message.h"
@@ -95,6 +96,7 @@ void MainGameManager::OnStateEntered(State entered) {
       Message::Instance()->Reset();
       break;
     case State::Success:
+      vibration::Short();
       cardPile->Discard();
       btnSuccess->SetActive(false);
       btnFailure->SetActive(false);
@@ -104,6 +106,7 @@ void MainGameManager::OnStateEntered(State entered) {
       FadeIn();
       break;
     case State::Failure:
+      vibration::Long();
       btnSuccess->SetActive(false);
       btnFailure->SetActive(false);
       Message::Instance()->Show(cRowShake);
@@ -123,6 +126,7 @@ void MainGameManager::OnLimit() {
   SoundManager& sound = *SoundManager::Instance();
   sound.StopSe();
   sound.PlaySe("Tovenra_Powaowa");
+  vibration::Long();
   FadeIn();
   StartRecoveryTimer();
 }

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/dump.h"
+#include "engine/prefs/prefs.h"
+#include "src/core/vibration.h"
 #include "src/game/mind_image_filter.h"
 #include "tests/game/journey/main_game_fixture.h"
 
@@ -98,6 +100,34 @@ TEST_F(MainGameTest, TheDumpListsTheTextsAndTheButtonsUnderTheWhiteAsNotPressabl
   EXPECT_GT(label["rect"][0].get<float>(), button[0].get<float>()) << "the label lies within its button";
   EXPECT_LT(label["rect"][0].get<float>() + label["rect"][2].get<float>(),
             button[0].get<float>() + button[2].get<float>());
+}
+
+// Short for a correct guess, long for a failure and for the limit; none once the player
+// has turned them off.
+TEST_F(MainGameTest, VibrationsMarkTheSuccessTheFailureAndTheLimitUnlessTurnedOff) {
+  Prefs::UseMemory();
+  Prefs::DeleteAll();
+  Start();
+  CheckAnswer();
+  ASSERT_TRUE(Tap("Canvas/Success"));
+  EXPECT_EQ(platform.Vibrations(), (std::vector<int>{vibration::cShortMilliseconds}));
+  ASSERT_LE(Hold(cFaceDown, [&] { return round->state == State::FaceDown && !round->isFading; }), 600);
+  ASSERT_LE(Hold(cFaceUp, [&] { return round->state == State::Shake && !round->isFading; }), 600);
+  CheckAnswer();
+  ASSERT_TRUE(Tap("Canvas/Failure"));
+  EXPECT_EQ(platform.Vibrations().back(), vibration::cLongMilliseconds);
+  ASSERT_LE(Hold(Shaking(3.6f), [&] { return round->isFading2; }, 60), 60);
+  ASSERT_LE(Hold(cFaceUp, [&] { return round->state == State::Shake && !round->isFading2; }), 240);
+  ASSERT_LE(Hold(Shaking(2.5f), [&] { return round->isFading; }, 2000), 2000) << "the limit";
+  EXPECT_EQ(platform.Vibrations(), (std::vector<int>{vibration::cShortMilliseconds, vibration::cLongMilliseconds,
+                                                     vibration::cLongMilliseconds}));
+
+  Prefs::SetInt(vibration::cOffKey, 1);
+  ASSERT_LE(Hold(cFaceUp, [&] { return !round->isFading && !Shown("White"); }, 400), 400);
+  CheckAnswer();
+  ASSERT_TRUE(Tap("Canvas/Failure"));
+  EXPECT_EQ(platform.Vibrations().size(), 3u) << "turned off";
+  Prefs::DeleteKey(vibration::cOffKey);
 }
 
 TEST_F(MainGameTest, AFailureWaitsForOneHardShakeAboveThreeG) {
