@@ -123,9 +123,9 @@ struct Size {
   const char* name;
   glm::ivec2 pixels;
 };
-// The last two are a phone's page in CSS pixels, upright and turned.
-constexpr Size cSmallest{"small phone", {390, 844}};
-constexpr Size cShortLandscape{"short landscape", {844, 390}};
+// The last two are a phone's page in CSS pixels, upright and turned (the smallest common).
+constexpr Size cSmallest{"small phone", {360, 740}};
+constexpr Size cShortLandscape{"short landscape", {740, 360}};
 const Size cSizes[] = {
     {"tall phone", {1080, 2400}}, {"phone", {1080, 1920}},           {"short phone", {1080, 1440}},
     {"landscape", {1920, 1080}},  {"wide landscape", {2400, 1080}}, cSmallest,
