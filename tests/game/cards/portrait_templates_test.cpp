@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/render/sprite_renderer.h"
 #include "src/game/portrait_manager.h"
 #include "tests/game/cards/cards_fixture.h"
 
@@ -64,6 +65,28 @@ TEST_F(PortraitTemplatesTest, TheTemplatesWireTheirPartsInOrderAndShowTheCardsOf
   EXPECT_EQ(mark.Name(), "Mark");
   EXPECT_FALSE(mark.ActiveSelf());
   EXPECT_EQ(mark.GetComponent<SpriteRenderer>()->sprite.AssetName(), "portraits/girl_mark");
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PortraitTemplatesTest, TheBlinkWearsTheClosedEyesOfTheEyeVariantShown) {
+  // Eye variants carry glasses, which must not vanish while the eyes are closed.
+  for (const char* gender : {"Girl", "Boy"}) {
+    SCOPED_TRACE(gender);
+    GameObject& portrait = runtime->Instantiate(gender);
+    const auto* manager = portrait.GetComponent<PortraitManager>();
+    const auto* blink = portrait.FindChild("Blink")->GetComponent<SpriteRenderer>();
+    const std::string prefix = std::string("portraits/") + (gender[0] == 'G' ? "girl" : "boy") + "_blink_";
+    ASSERT_EQ(manager->blinkParts.size(), manager->sprites[0]->parts.size());
+    for (int card = 1; card <= 18; ++card) {
+      ASSERT_EQ(portrait.SendMessage("ShowCardPerson", card), 1);
+      const int eye = manager->sprites[0]->Shown();
+      EXPECT_EQ(blink->sprite.AssetName(), prefix + std::to_string(eye)) << "card " << card;
+    }
+    for (int draw = 0; draw < 20; ++draw) {
+      ASSERT_EQ(portrait.SendMessage("ShowAtRandom"), 1);
+      EXPECT_EQ(blink->sprite.AssetName(), prefix + std::to_string(manager->sprites[0]->Shown()));
+    }
+  }
   EXPECT_TRUE(Log::Lines().empty());
 }
 
