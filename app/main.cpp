@@ -1,6 +1,8 @@
 // The native entry point: the desktop window, or a headless run for tests and scripts.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,34 @@
 #include "engine/random/random.h"
 #include "engine/render/screenshot.h"
 #include "engine/runtime/runtime.h"
+#include "src/ui/scene_loader.h"
 #include "tools/cards_pdf/card_sheet.h"
 
 namespace {
 
 using namespace tov;
+
+// Where a made card sheet is kept: the user's cache folder (XDG), else the system's
+// temporary folder.
+std::filesystem::path CacheDir() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache && *cache == '/') return std::filesystem::path(cache) / "tovenra";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".cache" / "tovenra";
+  return std::filesystem::temp_directory_path() / "tovenra";
+}
+
+// The pages the links open when no site is configured: the copies the build laid out, and
+// the card sheet drawn from the portraits' art where that copy is missing.
+void UseOwnSite(Platform& platform, const std::filesystem::path& assets) {
+  LocalSite& site = platform.OwnSite();
+  site.SetRoot(TOVENRA_DEFAULT_SITE_DIR);
+  site.SetMaker(SceneLoader::cCardSheetFile, CacheDir() / SceneLoader::cCardSheetFile,
+                [assets](const std::filesystem::path& file) {
+                  cards::WriteCardSheetPdf(file, cards::ParsePaper("a4"),
+                                           cards::PortraitArt::Load(assets / "art" / "portraits"));
+                });
+}
 
 RunSettings SettingsFrom(const Options& o) {
   RunSettings s;
@@ -53,6 +78,7 @@ int RunHeadless(const Options& o) {
   // Frames are drawn so that screenshots and render statistics mean something; without
   // EGL the platform says why and the run goes on undrawn.
   platform.EnableGraphics();
+  UseOwnSite(platform, SettingsFrom(o).assetDir);
   int status = 0;
   auto attempt = [&status](auto&& output) {
     try {
@@ -105,6 +131,7 @@ int RunDesktop(const Options& o) {
   }
   const std::filesystem::path prefs = o.prefsFile.empty() ? Prefs::DefaultFile() : std::filesystem::path(o.prefsFile);
   if (!prefs.empty()) Prefs::UseFile(prefs);
+  UseOwnSite(*platform, SettingsFrom(o).assetDir);
   const int status = RunGame(*platform, SettingsFrom(o));
   Prefs::Save();
   return status;

@@ -65,6 +65,12 @@ EMSCRIPTEN_KEEPALIVE void tovenra_press_motion_buttons(int shakeHeld, int turnOv
   if (gPlatform) gPlatform->PressMotionButtons(shakeHeld != 0, turnOverPressed != 0);
 }
 
+// Off while the start overlay checks the sensor, so drawing the title behind it does not
+// hold up the readings; on again when play begins. The game runs on either way.
+EMSCRIPTEN_KEEPALIVE void tovenra_set_drawing(int drawing) {
+  if (tov::Runtime::Exists()) tov::Runtime::Current().SetDrawing(drawing != 0);
+}
+
 }  // extern "C"
 
 int main() {

@@ -1,5 +1,6 @@
 // assets/settings.json (where the outbound links lead): parsed or refused with a
-// LinkSettingsError; what is accepted may go into an address as it stands.
+// LinkSettingsError; what is accepted may go into an address as it stands (an empty
+// origin leaves its links on the game's own pages).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tov::LinkSettings s =
         tov::LinkSettings::FromJsonText(std::string(reinterpret_cast<const char*>(data), size), "settings.json");
     for (const std::string* origin : {&s.shopSiteOrigin, &s.cardSheetOrigin}) {
+      if (origin->empty()) continue;
       if (origin->rfind("https://", 0) != 0 || !SafeInAddress(origin->substr(8))) std::abort();
     }
     if (s.cardSheetDocumentId.empty() || !SafeInAddress(s.cardSheetDocumentId)) std::abort();

@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the game need, and the
-# browser test's npm packages. Safe to run again: it installs only what is missing.
+# Installs the Debian packages the game needs. Safe to run again: it installs only what is
+# missing.
+#   scripts/setup.sh play   what building and playing the desktop game need
+#   scripts/setup.sh        everything: also the test libraries, the fuzzing compiler, the
+#                           browser build and its test (with its npm packages)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
+set_name=${1:-test}
+case "$set_name" in
+  play | test) ;;
+  *)
+    echo "usage: scripts/setup.sh [play|test]" >&2
+    exit 2
+    ;;
+esac
+
+play_packages=(
   # build
   cmake ninja-build g++ pkg-config
   # libraries
@@ -19,24 +31,32 @@ packages=(
   # UI font and the tool that cuts it down to the game's characters; Ogg clips of the
   # browser bundle; the printable cards, drawn with cairo from the SVGs)
   librsvg2-bin fonts-mplus python3 python3-fonttools libvorbis-dev libcairo2-dev librsvg2-dev fonts-dejavu-core
-  # tests and benchmarks (pdftoppm renders the printed cards back to pixels)
-  # clang with its libFuzzer and sanitizer runtimes for the fuzzers
-  libgtest-dev libbenchmark-dev poppler-utils clang libclang-rt-14-dev
-  # the browser build and its test
-  emscripten node-acorn chromium
   # a display for the desktop build on machines without one
   xvfb xauth
 )
+test_packages=(
+  # tests and benchmarks (pdftoppm renders the printed cards back to pixels)
+  libgtest-dev libbenchmark-dev poppler-utils
+  # clang with its libFuzzer and sanitizer runtimes for the fuzzers
+  clang libclang-rt-14-dev
+  # the browser build and its test
+  emscripten node-acorn chromium
+)
+
+packages=("${play_packages[@]}")
+[ "$set_name" = test ] && packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
-# Node.js with npm may come from Debian (two packages) or from another packaging that
-# bundles npm and conflicts with Debian's; only ask for them when the commands are missing.
-command -v node >/dev/null 2>&1 || missing+=(nodejs)
-command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [ "$set_name" = test ]; then
+  # Node.js with npm may come from Debian (two packages) or from another packaging that
+  # bundles npm and conflicts with Debian's; only ask for them when the commands are missing.
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+fi
 
 if ((${#missing[@]})); then
   sudo=()
@@ -47,7 +67,7 @@ if ((${#missing[@]})); then
 fi
 
 # playwright-core drives Debian's chromium in the browser test; pinned by web/test's lock file.
-if [ ! -d web/test/node_modules/playwright-core ]; then
+if [ "$set_name" = test ] && [ ! -d web/test/node_modules/playwright-core ]; then
   echo "setup: installing the browser test's npm packages"
   (cd web/test && npm ci --no-audit --no-fund --silent)
 fi

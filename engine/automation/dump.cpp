@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 namespace tov {
@@ -38,9 +39,20 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
     if (!button) continue;
     buttons.push_back({{"path", button->GetGameObject().Path()},
                        {"rect", {placed.min.x, placed.min.y, placed.max.x - placed.min.x, placed.max.y - placed.min.y}},
-                       {"interactable", button->interactable}});
+                       {"interactable", button->interactable},
+                       {"pressable", placed.pressable}});
   }
   dump["buttons"] = std::move(buttons);
+  // What each label shows and where, so that drivers can read the screen.
+  json texts = json::array();
+  for (const UiSystem::PlacedText& placed : r.Ui().Texts()) {
+    const Text* text = placed.text.Get();
+    if (!text) continue;
+    texts.push_back({{"path", text->GetGameObject().Path()},
+                     {"text", text->text},
+                     {"rect", {placed.min.x, placed.min.y, placed.max.x - placed.min.x, placed.max.y - placed.min.y}}});
+  }
+  dump["texts"] = std::move(texts);
   json objects = json::array();
   r.VisitAll([&](GameObject& o) {
     json object;

@@ -4,7 +4,9 @@
 //    "renderStats": {"drawCalls", "sprites", "blits", "meshes", "temporariesInUse", "uiDrawCalls",
 //                    "uiQuads"},
 //    "buttons": [{"path", "rect": [x, y, width, height] (screen pixels, origin top left),
-//                 "interactable"}]   (the buttons on screen in the last layout, drawing order),
+//                 "interactable", "pressable"}]   (the buttons on screen in the last layout,
+//                 drawing order; pressable: a tap at its centre reaches it),
+//    "texts": [{"path", "text", "rect"}]   (the labels showing text, their lines' boxes),
 //    "objects": [{"path", "active", "position", "components": [{"type", "enabled", "fields"}]}]}
 // renderStats describe the last frame drawn, all 0 in runs that draw nothing.
 #pragma once

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/input/simulated_motion.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
+#include "engine/platform/input_hint_texts.h"
 #include "engine/time/clock.h"
 
 extern char** environ;
@@ -108,6 +110,7 @@ class DeviceAccelerometer {
 
   bool IsOpen() const { return sensor_ || controller_; }
   const std::string& Name() const { return name_; }
+  SDL_GameController* Controller() const { return controller_; }
 
   // The latest reading in the game's convention; none before the device has reported
   // (SDL gives zeros until then, which would read as free fall).
@@ -134,11 +137,6 @@ class DeviceAccelerometer {
   SDL_GameController* controller_ = nullptr;
   std::string name_;
 };
-
-// What the keys and the mouse do while they stand in for a phone's motion.
-constexpr const char* cKeyHint =
-    "Space / G: shake hard / gently    F: turn over\n"
-    "Fast mouse drag: shake    H: hide these keys";
 
 // Real time between frame starts, and the schedule frames are paced to, in ticks of the
 // performance counter.
@@ -209,6 +207,7 @@ class DesktopPlatform final : public Platform {
   ~DesktopPlatform() override {
     SetAudioDevice(nullptr);
     device_.reset();
+    if (rumble_) SDL_GameControllerClose(rumble_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
@@ -301,6 +300,10 @@ class DesktopPlatform final : public Platform {
           if (device_ && device_->OpenController(e.cdevice.which)) AnnounceMotionSource();
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
+          if (rumble_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(rumble_)) == e.cdevice.which) {
+            SDL_GameControllerClose(rumble_);
+            rumble_ = nullptr;
+          }
           if (device_ && device_->CloseIfController(e.cdevice.which)) {
             device_->OpenAny();
             AnnounceMotionSource();
@@ -345,7 +348,10 @@ class DesktopPlatform final : public Platform {
 
   SystemLanguage GetSystemLanguage() const override { return language_; }
 
-  std::string_view InputHint() const override { return hintShown_ ? std::string_view(hint_) : std::string_view(); }
+  std::string_view InputHint(SystemLanguage language) const override {
+    if (!hintShown_) return {};
+    return language == SystemLanguage::Japanese ? std::string_view(hintJa_) : std::string_view(hintEn_);
+  }
 
   // The opener gets the address as one argument, never through a shell, and is not
   // waited for: PollInput reaps it later, without a SIGCHLD handler that could clash
@@ -362,6 +368,24 @@ class DesktopPlatform final : public Platform {
       return;
     }
     openers_.push_back({pid, url});
+  }
+
+  // The motion controller's rumble, else the first game controller's (opened on first use
+  // and kept, since closing it stops the rumble).
+  void Vibrate(int milliseconds) override {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    SDL_GameController* controller = device_ ? device_->Controller() : nullptr;
+    if (!controller) {
+      for (int i = 0; i < SDL_NumJoysticks() && !rumble_; ++i)
+        if (SDL_IsGameController(i)) rumble_ = SDL_GameControllerOpen(i);
+      controller = rumble_;
+    }
+    if (!controller) return;
+    const Uint32 duration = static_cast<Uint32>(std::max(milliseconds, 0));
+    if (SDL_GameControllerRumble(controller, 0xC000, 0xC000, duration) != 0 && !rumbleRefused_) {
+      rumbleRefused_ = true;  // a controller without motors says so on every call
+      Log::Info("desktop: no rumble: " + SdlFailure("SDL_GameControllerRumble"));
+    }
   }
 
   glm::ivec2 ScreenSize() const override {
@@ -386,13 +410,16 @@ class DesktopPlatform final : public Platform {
   void AnnounceMotionSource() {
     if (device_ && device_->IsOpen()) {
       Log::Info("desktop: reading the accelerometer of \"" + device_->Name() + "\"");
-      hint_ = "Motion from \"" + device_->Name() + "\"\nH: hide this";
-    } else {
-      hint_ = std::string(cKeyHint);
-      if (!keyHintShown_) {
-        keyHintShown_ = true;
-        std::fprintf(stderr, "tovenra: no accelerometer found, the keys stand in for it.\n%s\n", cKeyHint);
-      }
+      hintEn_ = input_hint::Device(device_->Name(), SystemLanguage::English);
+      hintJa_ = input_hint::Device(device_->Name(), SystemLanguage::Japanese);
+      return;
+    }
+    hintEn_ = input_hint::cKeysEn;
+    hintJa_ = input_hint::cKeysJa;
+    if (!keyHintShown_) {
+      keyHintShown_ = true;
+      std::fprintf(stderr, "tovenra: no accelerometer found, the keys stand in for it.\n%s\n",
+                   std::string(input_hint::cKeysEn).c_str());
     }
   }
 
@@ -426,8 +453,12 @@ class DesktopPlatform final : public Platform {
   std::optional<DeviceAccelerometer> device_;  // engaged once the sensor subsystems run
   bool guiEvents_ = false;                     // ImGui's SDL2 backend is initialised and takes the events
   SimulatedMotion simulated_;
-  std::string hint_;
+  // The hint in each language, remade when the motion source changes.
+  std::string hintEn_;
+  std::string hintJa_;
   bool hintShown_ = true;
+  SDL_GameController* rumble_ = nullptr;
+  bool rumbleRefused_ = false;
   bool keyHintShown_ = false;
   FrameTimer timer_;
   std::optional<double> elapsed_;

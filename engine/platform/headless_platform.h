@@ -62,6 +62,9 @@ class HeadlessPlatform : public Platform {
   SystemLanguage GetSystemLanguage() const override { return language_; }
   // Nothing leaves a headless run; the runtime keeps the address for dumps.
   void OpenUrl(const std::string&) override {}
+  // Headless runs have no motor: the requests are kept for tests to read.
+  void Vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
+  const std::vector<int>& Vibrations() const { return vibrations_; }
   glm::ivec2 ScreenSize() const override { return screenSize_; }
   bool HasGraphics() const override { return gl_ != nullptr; }
   unsigned ScreenFramebuffer() const override;
@@ -79,6 +82,7 @@ class HeadlessPlatform : public Platform {
   glm::vec2 pointer_{0.0f};
   bool pointerDown_ = false;
   std::vector<std::string> queuedClicks_;
+  std::vector<int> vibrations_;
   SystemLanguage language_;
   glm::ivec2 screenSize_{1080, 1920};
   std::int64_t frameLimit_ = -1;

@@ -11,6 +11,7 @@
 
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/platform/local_site.h"
 #include "engine/platform/system_language.h"
 
 namespace tov {
@@ -36,20 +37,34 @@ class Platform {
   virtual SystemLanguage GetSystemLanguage() const = 0;
   // Hands `url` to the system's opener; failures are logged, not reported.
   virtual void OpenUrl(const std::string& url) = 0;
+  // The address of the game's own copy of a linked page: `served` is its path within the
+  // browser bundle (resolved against the page's own address there), `local` the file
+  // under OwnSite() elsewhere. Empty, with the reason logged, where there is no copy.
+  virtual std::string OwnPageAddress(const std::string& /*served*/, const std::string& local) {
+    return ownSite_.Address(local);
+  }
+  // A vibration of about `milliseconds` where the device has one (a phone's vibration
+  // motor in the browser, a game controller's rumble on the desktop); nothing elsewhere.
+  virtual void Vibrate(int /*milliseconds*/) {}
+  // The installed copies, which the entry point points at its folder.
+  LocalSite& OwnSite() { return ownSite_; }
   // The drawable size in pixels.
   virtual glm::ivec2 ScreenSize() const = 0;
   // A GL ES 3.0 / WebGL2 context is current on this thread, so the runtime renders. Asked
   // once, when the runtime is made.
   virtual bool HasGraphics() const { return false; }
   // A short help on the controls to show over the game (the keys that stand in for a
-  // phone's motion), or empty for none.
-  virtual std::string_view InputHint() const { return {}; }
+  // phone's motion) in `language` (Japanese, else English), or empty for none.
+  virtual std::string_view InputHint(SystemLanguage /*language*/) const { return {}; }
   // The framebuffer that stands for the screen: 0, the window's own, unless the platform
   // draws offscreen.
   virtual unsigned ScreenFramebuffer() const { return 0; }
   // The immediate-mode GUI drawn over the screen, made once the renderer exists; nullptr
   // where the platform draws none (the runtime then uses a NullGui).
   virtual std::unique_ptr<Gui> CreateGui() { return nullptr; }
+
+ private:
+  LocalSite ownSite_;
 };
 
 }  // namespace tov

@@ -57,6 +57,22 @@ EM_JS(void, tovenra_web_show_scene_missing, (const char* scene), {
   const name = UTF8ToString(scene);
   page.showNotice(name ? page.text.sceneMissing(name) : page.text.titleBroken);
 });
+
+// Where the browser has a vibration motor and allows it (Android; not iOS Safari).
+EM_JS(void, tovenra_web_vibrate, (int milliseconds), {
+  if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
+});
+
+// A path of the bundle as an address beside the page itself, so a bundle hosted under a
+// sub-path links its own pages there.
+EM_JS(void, tovenra_web_own_address, (const char* path, char* out, int size), {
+  var address = "";
+  try {
+    address = new URL(UTF8ToString(path), document.baseURI).href;
+  } catch (e) {
+  }
+  stringToUTF8(address, out, size);
+});
 // clang-format on
 
 namespace tov {
@@ -276,6 +292,15 @@ void WebPlatform::Present() {}
 
 void WebPlatform::OpenUrl(const std::string& url) {
   if (!tovenra_web_open_url(url.c_str())) Log::Warning("web: could not open " + url + ": the browser refused it");
+}
+
+void WebPlatform::Vibrate(int milliseconds) { tovenra_web_vibrate(milliseconds); }
+
+std::string WebPlatform::OwnPageAddress(const std::string& served, const std::string&) {
+  char address[2048] = {};
+  tovenra_web_own_address(served.c_str(), address, static_cast<int>(sizeof address));
+  if (address[0] == '\0') Log::Error("link not opened: \"" + served + "\" is not an address beside the page");
+  return address;
 }
 
 void WebPlatform::FitCanvas() {

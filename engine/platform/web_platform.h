@@ -41,6 +41,8 @@ class WebPlatform : public Platform {
   void WaitForNextFrame(const Clock&) override {}
   SystemLanguage GetSystemLanguage() const override { return language_; }
   void OpenUrl(const std::string& url) override;
+  std::string OwnPageAddress(const std::string& served, const std::string& local) override;
+  void Vibrate(int milliseconds) override;
   glm::ivec2 ScreenSize() const override { return drawableSize_; }
   bool HasGraphics() const override { return HasWebGl2(); }
 

@@ -6,6 +6,9 @@
 //           the longer side gains room);
 //   MatchWidthOrHeight: the scale follows the width (0), the height (1) or between them
 //           (`matchWidthOrHeight`, blended logarithmically).
+// A screen wider than tall uses `landscapeReferenceResolution` instead where it is set
+// (not 0 x 0): a portrait layout kept whole on a landscape phone would make its controls too
+// small to tap, so a shorter reference scales them up.
 // Canvases draw in ascending `sortingOrder`, ties in scene order.
 #pragma once
 
@@ -23,6 +26,7 @@ class Canvas : public Component {
   enum class ScreenMatchMode { Expand = 0, MatchWidthOrHeight = 1 };
 
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  glm::vec2 landscapeReferenceResolution{0.0f, 0.0f};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
@@ -30,6 +34,7 @@ class Canvas : public Component {
   template <class V>
   void fields(V& v) {
     v("referenceResolution", referenceResolution);
+    v("landscapeReferenceResolution", landscapeReferenceResolution);
     v("screenMatchMode", screenMatchMode);
     v("matchWidthOrHeight", matchWidthOrHeight);
     v("sortingOrder", sortingOrder);

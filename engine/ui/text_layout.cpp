@@ -30,9 +30,10 @@ float VerticalShare(Text::Alignment a) { return static_cast<float>(static_cast<i
 
 }  // namespace
 
-void LayOutText(Font& font, std::string_view s, const TextLook& text, glm::vec2 min, glm::vec2 max, float pixelsPerUnit,
-                float tint, std::vector<UiQuad>& out) {
-  if (s.empty() || text.fontSize <= 0.0f) return;
+TextBounds LayOutText(Font& font, std::string_view s, const TextLook& text, glm::vec2 min, glm::vec2 max,
+                      float pixelsPerUnit, float tint, std::vector<UiQuad>& out) {
+  TextBounds bounds;
+  if (s.empty() || text.fontSize <= 0.0f) return bounds;
   float scale = text.fontSize * pixelsPerUnit / Font::cBasePixels;  // screen pixels per base pixel
   const float spacing = std::max(text.lineSpacing, 0.0f);
 
@@ -47,17 +48,23 @@ void LayOutText(Font& font, std::string_view s, const TextLook& text, glm::vec2 
     const float fit = std::min(room.x / widest, room.y / blockHeight);
     scale = std::min(scale, std::max(fit, 0.0f));
   }
-  if (scale <= 0.0f) return;
+  if (scale <= 0.0f) return bounds;
 
   const glm::vec4 color(glm::vec3(text.color) * tint, text.color.a);
   const glm::vec4 outlineColor(glm::vec3(text.outlineColor) * tint, text.outlineColor.a);
   const float outline = std::max(text.outlineWidth, 0.0f) * pixelsPerUnit;
   const float top = min.y + (room.y - blockHeight * scale) * VerticalShare(text.alignment);
   float baseline = top + font.Ascent() * scale;
+  bounds.min = glm::vec2(max.x, top);
+  bounds.max = glm::vec2(min.x, top + blockHeight * scale);
   for (std::size_t at = 0; at <= s.size();) {
     std::size_t measureAt = at;
     const float width = MeasureLine(font, s, measureAt) * scale;
     float pen = min.x + (room.x - width) * HorizontalShare(text.alignment);
+    if (width > 0.0f) {
+      bounds.min.x = std::min(bounds.min.x, pen);
+      bounds.max.x = std::max(bounds.max.x, pen + width);
+    }
     const Font::Glyph* previous = nullptr;
     while (at < s.size()) {
       const char32_t c = NextCodePoint(s, at);
@@ -82,6 +89,8 @@ void LayOutText(Font& font, std::string_view s, const TextLook& text, glm::vec2 
     if (at >= s.size()) break;
     baseline += lineHeight * scale;
   }
+  if (bounds.Empty()) bounds = TextBounds{};
+  return bounds;
 }
 
 }  // namespace tov

@@ -30,9 +30,17 @@ struct TextLook {
   }
 };
 
+// Where a laid-out text stands: the union of its lines' boxes (pen start to pen end, ascent
+// to descent), in screen pixels; empty (min == max) when nothing was laid out.
+struct TextBounds {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  bool Empty() const { return !(max.x > min.x && max.y > min.y); }
+};
+
 // Appends the quads of `text` placed in the screen rectangle [min, max] (pixels, y down),
-// its sizes scaled by `pixelsPerUnit`, colours multiplied by `tint`.
-void LayOutText(Font& font, std::string_view text, const TextLook& look, glm::vec2 min, glm::vec2 max,
-                float pixelsPerUnit, float tint, std::vector<UiQuad>& out);
+// its sizes scaled by `pixelsPerUnit`, colours multiplied by `tint`; returns its bounds.
+TextBounds LayOutText(Font& font, std::string_view text, const TextLook& look, glm::vec2 min, glm::vec2 max,
+                      float pixelsPerUnit, float tint, std::vector<UiQuad>& out);
 
 }  // namespace tov

@@ -48,6 +48,7 @@ void UiSystem::Layout(glm::ivec2 screenSize) {
   quads_.clear();
   targets_.clear();
   buttons_.clear();
+  texts_.clear();
   const glm::vec2 screen(screenSize);
   screenHeight_ = screen.y;
   drawing_.clear();
@@ -61,6 +62,10 @@ void UiSystem::Layout(glm::ivec2 screenSize) {
       std::swap(drawing_[j], drawing_[j - 1]);
   }
   for (Canvas* canvas : drawing_) LayOutCanvas(*canvas, screen);
+  for (PlacedButton& placed : buttons_) {
+    Button* button = placed.button.Get();
+    placed.pressable = button->interactable && ButtonAt((placed.min + placed.max) * 0.5f) == button;
+  }
   EmitHint(screen);
 }
 
@@ -143,7 +148,9 @@ void UiSystem::Emit(GameObject& object, const UiRect& rect, const UiRect& reach,
         quad.outlineColor = Tinted(image->outlineColor, at.tint);
       }
     } else if (auto* text = dynamic_cast<Text*>(&component)) {
-      LayOutText(GetFont(), text->text, TextLook::Of(*text), topLeft, bottomRight, scale_, at.tint, quads_);
+      const TextBounds bounds =
+          LayOutText(GetFont(), text->text, TextLook::Of(*text), topLeft, bottomRight, scale_, at.tint, quads_);
+      if (!bounds.Empty()) texts_.push_back({Ref<Text>(*text), bounds.min, bounds.max, targets_.size()});
     }
   }
   const glm::vec2 reachMin = ToScreen({reach.min.x, reach.Max().y});
@@ -154,12 +161,13 @@ void UiSystem::Emit(GameObject& object, const UiRect& rect, const UiRect& reach,
     Target& target = targets_.emplace_back();
     target.min = reachMin;
     target.max = reachMax;
-    if (at.button) target.button = Ref<Button>(*at.button);
+    target.button = at.button ? Ref<Button>(*at.button) : Ref<Button>();
+    target.object = Ref<GameObject>(object);
   }
 }
 
 void UiSystem::EmitHint(glm::vec2 screen) {
-  const std::string_view hint = runtime_.GetPlatform().InputHint();
+  const std::string_view hint = runtime_.GetPlatform().InputHint(runtime_.GetSystemLanguage());
   if (hint.empty()) return;
   const float pixels = cHintFontPixels * std::max(1.0f, screen.y / 720.0f);
   TextLook look;

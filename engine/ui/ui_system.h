@@ -27,6 +27,7 @@ class Canvas;
 class Font;
 class GameObject;
 class Runtime;
+class Text;
 struct InputState;
 
 class UiSystem {
@@ -50,9 +51,32 @@ class UiSystem {
     Ref<Button> button;
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
+    // Interactable, and a press at its centre reaches it (no image that catches the
+    // pointer lies above it there).
+    bool pressable = false;
   };
   // The active, enabled buttons of the last layout, in drawing order.
   const std::vector<PlacedButton>& Buttons() const { return buttons_; }
+
+  // A label's text as the last layout placed it: its lines' boxes, in screen pixels.
+  struct PlacedText {
+    Ref<Text> text;
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    std::size_t targetsBelow = 0;  // how many of Targets() are drawn below it
+  };
+  // The labels of the last layout that show something, in drawing order.
+  const std::vector<PlacedText>& Texts() const { return texts_; }
+
+  // What the pointer can find: an image with `raycastTarget` or a button, in drawing
+  // order (the later above), with the button it belongs to (its own or an ancestor's).
+  struct Target {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    Ref<Button> button;  // none: the element only catches the pointer
+    Ref<GameObject> object;
+  };
+  const std::vector<Target>& Targets() const { return targets_; }
 
   // The font of every label: assets/fonts/ui.otf, read on first use.
   Font& GetFont();
@@ -60,11 +84,6 @@ class UiSystem {
   Font* LoadedFont() const { return font_.get(); }
 
  private:
-  struct Target {
-    glm::vec2 min;
-    glm::vec2 max;
-    Ref<Button> button;  // none: the element only catches the pointer
-  };
   struct Pending {
     GameObject* object;
     UiRect parent;
@@ -91,6 +110,7 @@ class UiSystem {
   std::vector<UiQuad> quads_;
   std::vector<Target> targets_;
   std::vector<PlacedButton> buttons_;
+  std::vector<PlacedText> texts_;
   Ref<Button> pressed_;
   float scale_ = 1.0f;  // pixels per canvas unit of the canvas being laid out
   float screenHeight_ = 0.0f;

@@ -44,7 +44,7 @@ void CardPreview::Start() {
 void CardPreview::Update() {
   // The same arithmetic the game's distortion uses.
   if (twist) {
-    twist->SetVal(distortion * 0.001f);
+    twist->SetVal(MindImageFilter::TwistAmount(distortion, twistExponent));
     twist->Move();
   }
   if (shaker) shaker->SetVal(distortion);

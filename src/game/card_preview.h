@@ -6,6 +6,7 @@
 #include "src/effects/shaker.h"
 #include "src/effects/twist.h"
 #include "src/game/card_pile.h"
+#include "src/game/mind_image_filter.h"
 
 namespace tov {
 
@@ -14,6 +15,7 @@ class CardPreview : public Component {
   int card = 1;                              // 1..18
   CardPile::Gender gender = CardPile::Gender::Girl;
   float distortion = 100.0f;                 // the game's scale: 100 full, 0 none
+  float twistExponent = 1.0f;                // as the main game's MindImageFilter has it
   Ref<Twist> twist;
   Ref<Shaker> shaker;
 
@@ -22,6 +24,7 @@ class CardPreview : public Component {
     v("card", card);
     v("gender", gender);
     v("distortion", distortion);
+    v("twistExponent", twistExponent);
     v("twist", twist);
     v("shaker", shaker);
   }

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "src/core/vibration.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/sound_manager.h"
 #include "src/ui/message.h"
@@ -64,9 +65,9 @@ void MainGameManager::Update() {
   }
   btnCheck->SetActive(checkCounter > cCheckFrames);
 
-  if (state == State::Success && a.IsFaceDown()) state = State::FaceDown;
+  if (state == State::Success && enteredState == State::Success && a.IsFaceDown()) state = State::FaceDown;
   if (state == State::FaceDown && a.IsFaceUp() && !isFading) FadeOut();
-  if (state == State::Failure && a.Average() > cHardShakeAverage && !isFading2) {
+  if (state == State::Failure && enteredState == State::Failure && a.Average() > cHardShakeAverage && !isFading2) {
     isFading2 = true;
     FadeIn();
     StartRecoveryTimer();
@@ -81,6 +82,7 @@ void MainGameManager::HideAll() {
 void MainGameManager::SetAnswerText() { answer->GetComponent<Text>()->text = std::to_string(cardPile->Answer()); }
 
 void MainGameManager::OnStateEntered(State entered) {
+  enteredState = entered;
   switch (entered) {
     case State::Shake:
       HideAll();
@@ -94,6 +96,7 @@ void MainGameManager::OnStateEntered(State entered) {
       Message::Instance()->Reset();
       break;
     case State::Success:
+      vibration::Short();
       cardPile->Discard();
       btnSuccess->SetActive(false);
       btnFailure->SetActive(false);
@@ -103,6 +106,7 @@ void MainGameManager::OnStateEntered(State entered) {
       FadeIn();
       break;
     case State::Failure:
+      vibration::Long();
       btnSuccess->SetActive(false);
       btnFailure->SetActive(false);
       Message::Instance()->Show(cRowShake);
@@ -122,6 +126,7 @@ void MainGameManager::OnLimit() {
   SoundManager& sound = *SoundManager::Instance();
   sound.StopSe();
   sound.PlaySe("Tovenra_Powaowa");
+  vibration::Long();
   FadeIn();
   StartRecoveryTimer();
 }

@@ -73,6 +73,11 @@ class MainGameManager : public Component {
   void SetAnswerText();
   void OnStateEntered(State entered);
   void OnLimit();
+
+  // The state whose entry actions ran last. A click sets the state before its entry runs
+  // (the observation delivers after the updates), so the update moves on from Success or
+  // Failure only once their entries have discarded the card or shown their message.
+  State enteredState = State::NotSet;
 };
 
 template <>

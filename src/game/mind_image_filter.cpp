@@ -23,6 +23,12 @@ void MindImageFilter::Reset() {
     Rx::Timer(cVolumeBackSeconds).Subscribe([handle = bgmHandle](std::int64_t) { handle->volume = 1.0f; });
 }
 
+float MindImageFilter::TwistAmount(float distortion, float exponent) {
+  // A straight line and a distortion at or below 0 (which SetVal floors) keep the plain product.
+  if (exponent == 1.0f || !(distortion > 0.0f)) return distortion * cTwistPerUnit;
+  return cFullValue * cTwistPerUnit * std::pow(distortion / cFullValue, exponent);
+}
+
 void MindImageFilter::Start() {
   twist = GetGameObject().GetComponent<Twist>();
   shaker = GetGameObject().GetComponent<Shaker>();
@@ -44,7 +50,7 @@ void MindImageFilter::Start() {
 void MindImageFilter::Update() {
   Clock& clock = Runtime::Current().GetClock();
   const float dt = clock.DeltaTime();
-  twist->SetVal(shookValue * cTwistPerUnit);
+  twist->SetVal(TwistAmount(shookValue, twistExponent));
   shaker->SetVal(shookValue);
 
   if (isShowFace) {

@@ -29,6 +29,10 @@ class MindImageFilter : public Component {
   // The waiting music's handle; it belongs to the persistent SoundManager, which outlives us.
   SoundManager::Handle* bgmHandle = nullptr;
   bool isShowFace = false;
+  // The twist's curve over the distortion: the twist amount is 0.1 * (shookValue / 100)
+  // raised to this power. 1 is a straight line (0.001 per unit); below 1 the twist holds
+  // on longer as the distortion falls and still clears to nothing at 0. Scene data.
+  float twistExponent = 1.0f;
 
   bool IsOnLimit() const { return shookValue == 0.0f && !isShowFace; }
 
@@ -41,10 +45,14 @@ class MindImageFilter : public Component {
   void Start() override;
   void Update() override;
 
+  // The twist amount at `distortion` on the curve of `exponent` (see twistExponent).
+  static float TwistAmount(float distortion, float exponent);
+
   template <class V>
   void fields(V& v) {
     v("shookValue", shookValue);
     v("isShowFace", isShowFace);
+    v("twistExponent", twistExponent);
   }
 };
 

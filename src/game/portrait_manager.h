@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -32,6 +35,9 @@ class PortraitManager : public Component {
   bool isShowAtRandomOnStart = false;
   // The closed-eyes image that stands in for the eye part during a blink.
   Ref<GameObject> blink;
+  // Closed eyes per eye variant, when an eye variant carries more than eyes (glasses): the
+  // blink then shows blinkParts[eye variant]. Empty: the blink's own sprite serves all.
+  std::vector<SpriteRef> blinkParts;
 
   // Every part picks a random variant, independently.
   void ShowAtRandom();
@@ -45,6 +51,7 @@ class PortraitManager : public Component {
     v("sprites", sprites);
     v("isShowAtRandomOnStart", isShowAtRandomOnStart);
     v("blink", blink);
+    v("blinkParts", blinkParts);
   }
 
  protected:
@@ -55,6 +62,8 @@ class PortraitManager : public Component {
  private:
   SpriteSelector& Part(std::size_t i) const;
   GameObject& BlinkObject() const;
+  // Gives the blink the closed eyes of the eye variant now shown.
+  void MatchBlinkToEye();
   Routine Blink();
 };
 

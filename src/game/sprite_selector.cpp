@@ -19,6 +19,7 @@ void SpriteSelector::Show(int idx) {
     throw std::logic_error("SpriteSelector on \"" + GetGameObject().Path() + "\": no SpriteRenderer on its object");
   }
   targetRenderer->sprite = parts[static_cast<std::size_t>(idx)];
+  shown = idx;
 }
 
 void SpriteSelector::ShowAtRamdom() { Show(Random::Range(static_cast<int>(parts.size()))); }

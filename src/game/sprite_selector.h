@@ -20,6 +20,8 @@ class SpriteSelector : public Component {
   void Show(int idx);
   // Shows a variant drawn uniformly among all of `parts`.
   void ShowAtRamdom();
+  // The index last shown, or -1 before the first Show.
+  int Shown() const { return shown; }
 
   // Takes the SpriteRenderer on this object (add it before this component).
   void Awake() override;
@@ -31,6 +33,7 @@ class SpriteSelector : public Component {
 
  private:
   Ref<SpriteRenderer> targetRenderer;
+  int shown = -1;
 };
 
 }  // namespace tov

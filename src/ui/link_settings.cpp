@@ -49,8 +49,8 @@ LinkSettings LinkSettings::FromJsonText(const std::string& text, const std::stri
                  ReadSetting(root, "cardSheetDocumentId", file)};
   for (const auto& [key, value] :
        {std::pair{"shopSiteOrigin", &s.shopSiteOrigin}, {"cardSheetOrigin", &s.cardSheetOrigin}}) {
-    if (!IsHttpsOrigin(*value))
-      throw LinkSettingsError(file + ": \"" + key + "\" must be an https origin such as https://example.com (got \"" +
+    if (!value->empty() && !IsHttpsOrigin(*value))
+      throw LinkSettingsError(file + ": \"" + key + "\" must be empty (the game's own pages) or an https origin such as https://example.com (got \"" +
                               *value + "\")");
   }
   if (!IsDocumentId(s.cardSheetDocumentId))

@@ -25,29 +25,32 @@ Routine SceneLoader::LoadDelayProcess(std::string sceneName) {
   Runtime::Current().LoadScene(sceneName);
 }
 
+// With no origin configured a link opens the game's own copy: in the browser the same
+// path beside the page; elsewhere the installed file (for the card sheet, the printable
+// cards themselves).
 void SceneLoader::AccessRule() {
-  if (!links_) return Open({});
+  if (!links_) return Closed();
   Session* session = Session::Instance();
-  bool japanese = session && session->Language() == Language::Ja;
-  Open(links_->shopSiteOrigin + "/blogs/rules/tovenra-" + (japanese ? "ja" : "en"));
+  const std::string page = std::string("blogs/rules/tovenra-") + (session && session->Language() == Language::Ja ? "ja" : "en");
+  OpenLink(links_->shopSiteOrigin, page, page + "/index.html");
 }
 
 void SceneLoader::AccessCardPDF() {
-  if (!links_) return Open({});
-  Open(links_->cardSheetOrigin + "/open?id=" + links_->cardSheetDocumentId);
+  if (!links_) return Closed();
+  OpenLink(links_->cardSheetOrigin, "open?id=" + links_->cardSheetDocumentId, cCardSheetFile);
 }
 
 void SceneLoader::AccessPrivacyPolicy() {
-  if (!links_) return Open({});
-  Open(links_->shopSiteOrigin + "/pages/privacy-policy");
+  if (!links_) return Closed();
+  OpenLink(links_->shopSiteOrigin, "pages/privacy-policy", "pages/privacy-policy/index.html");
 }
 
-void SceneLoader::Open(const std::string& address) {
-  if (address.empty()) {
-    Log::Warning("link not opened: the link settings could not be read");
-    return;
-  }
-  Runtime::Current().OpenUrl(address);
+void SceneLoader::OpenLink(const std::string& origin, const std::string& served, const std::string& local) {
+  Runtime& runtime = Runtime::Current();
+  const std::string address = origin.empty() ? runtime.GetPlatform().OwnPageAddress(served, local) : origin + "/" + served;
+  if (!address.empty()) runtime.OpenUrl(address);
 }
+
+void SceneLoader::Closed() { Log::Warning("link not opened: the link settings could not be read"); }
 
 }  // namespace tov

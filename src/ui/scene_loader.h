@@ -15,6 +15,8 @@ class SceneLoader : public SingletonBehaviour<SceneLoader> {
   static constexpr float cLoadDelaySeconds = 0.5f;
   static constexpr const char* cTitleScene = "Title";
   static constexpr const char* cMainGameScene = "MainGame";
+  // The card sheet among the installed pages: the printable cards on A4.
+  static constexpr const char* cCardSheetFile = "cards/tovenra-cards-a4.pdf";
 
   // Registers, and reads the link settings (a broken settings file is logged and leaves
   // the links closed).
@@ -34,7 +36,9 @@ class SceneLoader : public SingletonBehaviour<SceneLoader> {
   // Each request runs its own delay and load; none is merged or cancelled.
   void LoadScene(const std::string& sceneName);
   Routine LoadDelayProcess(std::string sceneName);
-  void Open(const std::string& address);
+  // Opens `origin` + "/" + `served`, or without an origin the game's own copy.
+  void OpenLink(const std::string& origin, const std::string& served, const std::string& local);
+  void Closed();
 
   std::optional<LinkSettings> links_;
 };

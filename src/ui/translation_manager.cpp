@@ -23,7 +23,7 @@ constexpr std::array<std::array<std::string_view, 2>, TranslationManager::cRowCo
     {"Game Start", "ゲームスタート"},
     {"Rule", "ルールを読む"},
     {"Card PDF", "カードを印刷する"},
-    {"Privacy Poricy", "プライバシーポリシー"},
+    {"Privacy Policy", "プライバシーポリシー"},
 }};
 
 }  // namespace

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   try {
     tov::soak::SoakOptions options;
     options.assets = TOVENRA_ASSET_DIR;
+    options.site = TOVENRA_SITE_DIR;
     options.seed = arguments.seed;
     options.drawEvery = arguments.drawEvery;
     tov::soak::SoakPlayer player(options);

@@ -32,6 +32,7 @@ SoakPlayer::SoakPlayer(const SoakOptions& options) : options_(options), random_(
   Log::Clear();
   platform_.SetSystemLanguage(options.seed % 2 ? SystemLanguage::Japanese : SystemLanguage::English);
   platform_.SetScreenSize(options.screen);
+  platform_.OwnSite().SetRoot(options.site);
   if (options.drawEvery > 0 && !platform_.EnableGraphics()) {
     throw SoakFailure("soak: drawing needs a GL context through EGL, and there is none: " +
                       (Log::Lines().empty() ? std::string() : Log::Lines().back()));

@@ -35,6 +35,7 @@ namespace soak {
 
 struct SoakOptions {
   std::filesystem::path assets;  // the game's asset folder
+  std::filesystem::path site;    // the installed copies of the linked pages
   std::uint32_t seed = 1;        // the player's draws and the game's; odd seeds play in Japanese
   // Draw one frame in this many through a headless GL context; 0 draws none (and needs no GL).
   int drawEvery = 0;

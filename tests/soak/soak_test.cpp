@@ -30,6 +30,7 @@ constexpr int cDrawEvery = 50;
 SoakOptions Options(std::uint32_t seed, int drawEvery = cDrawEvery) {
   SoakOptions options;
   options.assets = TOVENRA_ASSET_DIR;
+  options.site = TOVENRA_SITE_DIR;
   options.seed = seed;
   options.drawEvery = drawEvery;
   return options;

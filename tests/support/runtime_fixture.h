@@ -60,13 +60,15 @@ class RuntimeTest : public ::testing::Test {
   std::unique_ptr<Runtime> runtime;
 };
 
-// As RuntimeTest, on the game's real assets (scenes, templates, settings).
+// As RuntimeTest, on the game's real assets (scenes, templates, settings) and the build's
+// copies of the linked pages.
 class GameAssetsTest : public ::testing::Test {
  protected:
   GameAssetsTest() {
     Log::SetCapture(true);
     Log::Clear();
     platform.SetSystemLanguage(SystemLanguage::English);
+    platform.OwnSite().SetRoot(TOVENRA_SITE_DIR);
     runtime = std::make_unique<Runtime>(platform, TOVENRA_ASSET_DIR);
     RegisterGame(*runtime);
   }

@@ -170,7 +170,9 @@ TEST(PortraitAtlas, CardPortraitsAreLayeredAndRefuseUnknownCards) {
   // Boy card 10: eye 0, eyebrow 0, ear 0, nose 1, charm 0; blinking, the closed eyes take the eyes' place.
   EXPECT_EQ(
       PortraitSprites(Gender::Boy, 10, true),
-      (std::vector<std::string>{"boy_face", "boy_ear_0", "boy_nose_1", "boy_blink", "boy_eyebrow_0", "boy_charm_0"}));
+      (std::vector<std::string>{"boy_face", "boy_ear_0", "boy_nose_1", "boy_blink_0", "boy_eyebrow_0", "boy_charm_0"}));
+  // Boy card 9 wears eye 2 (with glasses): his blink is that variant's own closed eyes.
+  EXPECT_EQ(PortraitSprites(Gender::Boy, 9, true)[3], "boy_blink_2");
   EXPECT_THROW(PortraitSprites(Gender::Girl, 0), std::out_of_range);
   EXPECT_THROW(PortraitSprites(Gender::Boy, 19), std::out_of_range);
 }

@@ -148,7 +148,8 @@ std::vector<std::string> PortraitSprites(Gender gender, int card, bool blink, bo
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string part = parts[i];
     if (part == "eye" && blink) {
-      layers.push_back({prefix + "blink", order.at("blink")});
+      // Each eye variant has its own closed eyes (glasses stay on).
+      layers.push_back({prefix + "blink_" + std::to_string(row[i]), order.at("blink")});
     } else {
       layers.push_back({prefix + part + "_" + std::to_string(row[i]), order.at(part)});
     }

@@ -39,6 +39,7 @@
         setFaceUpSign: (sign) => Module._tovenra_set_face_up_sign(sign),
         useMotionButtons: () => Module._tovenra_use_motion_buttons(),
         pressMotionButtons: (shakeHeld, turnOver) => Module._tovenra_press_motion_buttons(shakeHeld ? 1 : 0, turnOver ? 1 : 0),
+        setDrawing: (drawing) => Module._tovenra_set_drawing(drawing ? 1 : 0),
         // Game frames run so far, and the milliseconds the latest took to run and draw.
         framesRun: () => Module.framesRun || 0,
         lastFrameWorkMs: () => Module.lastFrameWorkMs,

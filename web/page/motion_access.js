@@ -14,10 +14,13 @@
   const cFlatZ = 0.9 * G;
   const cZSpread = 0.1 * G;
 
+  // Timed by the event's own stamp (the same clock as performance.now()): a busy page
+  // handles readings late and in bunches, and the time of handling would misjudge stillness.
   const reading = (e) => {
     const a = e.accelerationIncludingGravity;
     if (!a || ![a.x, a.y, a.z].every((v) => typeof v === 'number' && Number.isFinite(v))) return null;
-    return { x: a.x, y: a.y, z: a.z, at: performance.now() };
+    const at = typeof e.timeStamp === 'number' && e.timeStamp > 0 ? e.timeStamp : performance.now();
+    return { x: a.x, y: a.y, z: a.z, at };
   };
 
   function storedSign() {

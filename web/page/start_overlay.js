@@ -26,6 +26,7 @@
 
   function play() {
     overlay.hidden = true;
+    window.tovenra.setDrawing(true);
     window.dispatchEvent(new Event('tovenra-playing'));
   }
 
@@ -55,9 +56,11 @@
 
   async function start() {
     // All of this must start inside the tap's handler, before any await.
+    page.screenLock.start();
     const access = page.motion.request();
     page.audio.start();
     page.wakeLock.start();
+    window.tovenra.setDrawing(false);
     show({ text: page.text.checkingSensor });
     const state = await access;
     if (state === 'denied') return offerButtons(page.text.motionRefused);

@@ -2,6 +2,17 @@
 // Japanese browser, English for every other.
 'use strict';
 (() => {
+  // "|" becomes a zero-width space: a break opportunity that shows nothing.
+  const cBreak = '\u200b';
+  const mark = (text) => text.replaceAll('|', cBreak);
+  // Marks every plain text of `table`; a text made from arguments marks its own parts.
+  function phrases(table) {
+    const out = {};
+    for (const [key, value] of Object.entries(table)) {
+      out[key] = typeof value === 'function' ? value : mark(value);
+    }
+    return out;
+  }
   const texts = {
     en: {
       loading: 'Loading…',
@@ -26,29 +37,32 @@
       sceneMissing: (scene) => `There is no scene "${scene}" (or it is damaged), so the title is shown.`,
       titleBroken: 'The game\'s files are damaged: reload the page, or clear this site\'s data and open it again.',
     },
-    ja: {
+    // Japanese has no spaces to break at: "|" marks where a line may break (between
+    // phrases), so no line starts with a lone final kana or punctuation; page.css keeps
+    // words whole everywhere else.
+    ja: phrases({
       loading: '読み込み中…',
       downloading: (percent) => `読み込み中… ${percent} %`,
       tapToPlay: 'タップしてはじめる',
-      startHint: '音が出ます。スマホの動きセンサーで遊ぶゲームです。',
-      checkingSensor: '動きセンサーを確認しています…',
-      layFlat: 'スマホを画面を上にして机に置き、しばらく動かさないでください。',
-      layFlatWhy: 'このブラウザのセンサーの向きを一度だけ確かめます。',
+      startHint: '音が|出ます。|スマホの|動きセンサーで|遊ぶ|ゲームです。',
+      checkingSensor: '動きセンサーを|確認しています…',
+      layFlat: 'スマホの|画面を|上にして|机に|置き、|しばらく|動かさないで|ください。',
+      layFlatWhy: 'このブラウザの|センサーの|向きを|一度だけ|確かめます。',
       skip: 'スキップ',
-      motionRefused: '動きへのアクセスが許可されなかったため、ふったことがわかりません。許可するには、このタブを閉じてもう一度ゲームを開き、「許可」をタップしてください。画面のボタンで遊ぶこともできます。',
-      motionAbsent: 'このブラウザでは動きセンサーを読めません（スマホと https のアドレスが必要です）。画面のボタンで遊べます。',
-      motionFailed: '動きセンサーを開始できませんでした。画面のボタンで遊べます。',
+      motionRefused: '動きへの|アクセスが|許可されなかったため、|ふったことが|わかりません。|許可するには、|このタブを|閉じて|もう一度|ゲームを|開き、|「許可」を|タップして|ください。|画面の|ボタンで|遊ぶことも|できます。',
+      motionAbsent: 'このブラウザでは|動きセンサーを|読めません|（スマホと|https の|アドレスが|必要です）。|画面の|ボタンで|遊べます。',
+      motionFailed: '動きセンサーを|開始できませんでした。|画面の|ボタンで|遊べます。',
       playWithButtons: 'ボタンで遊ぶ',
       shake: 'ふる',
       turnOver: 'ひっくり返す',
       faceDown: '伏せてある',
-      soundOff: '音が止まっています：ここをタップすると鳴ります',
-      noGraphics: 'このブラウザではゲームを表示できません（WebGL 2 が必要です）。最新の Safari か Chrome でお試しください。',
-      graphicsLost: '画面が失われました。ページを再読み込みしてください',
-      failed: (what) => `ゲームを開始できませんでした：${what}。ページを再読み込みしてください。`,
-      sceneMissing: (scene) => `シーン「${scene}」がない（または壊れている）ため、タイトルを表示しています。`,
-      titleBroken: 'ゲームのファイルが壊れています。ページを再読み込みするか、このサイトのデータを消去してから開き直してください。',
-    },
+      soundOff: '音が|止まっています：|ここを|タップすると|鳴ります',
+      noGraphics: 'このブラウザでは|ゲームを|表示できません|（WebGL 2 が|必要です）。|最新の Safari か Chrome で|お試しください。',
+      graphicsLost: '画面が|失われました。|ページを|再読み込みしてください',
+      failed: (what) => `${mark('ゲームを|開始できませんでした：|')}${what}${mark('。|ページを|再読み込みしてください。')}`,
+      sceneMissing: (scene) => `${mark('シーン「')}${scene}${mark('」が|ない|（または|壊れている）|ため、|タイトルを|表示しています。')}`,
+      titleBroken: 'ゲームの|ファイルが|壊れています。|ページを|再読み込みするか、|このサイトの|データを|消去してから|開き直してください。',
+    }),
   };
   const language = /^ja\b/i.test(navigator.language || '') ? 'ja' : 'en';
   document.documentElement.lang = language;

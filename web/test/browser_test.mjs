@@ -9,6 +9,7 @@
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { defaultRoot, startServer } from './serve.mjs';
+import { registerPartyCases } from './party_cases.mjs';
 
 const root = process.argv[2] ? path.resolve(process.argv[2]) : defaultRoot;
 const chromiumPath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
@@ -961,6 +962,8 @@ async function tapObject(game, path) {
   await game.page.touchscreen.tap((rect[0] + rect[2] / 2) / ratio, (rect[1] + rect[3] / 2) / ratio);
   await game.frames(3);
 }
+
+registerPartyCases(test, { openGame, startPlaying, assert, show, tapObject, screenRectOf, G, userAgents });
 
 // ------------------------------------------------------------ runner
 

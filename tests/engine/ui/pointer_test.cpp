@@ -99,6 +99,10 @@ TEST_F(PointerTest, APanelOverTheButtonCatchesTheTap) {
   Press(cCentre);
   Release(cCentre);
   EXPECT_EQ(clicks, 0);
+  // Still on screen, but a tap cannot reach it: drivers must not try.
+  const nlohmann::json buttons = DumpRuntime(*runtime)["buttons"];
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0]["pressable"], false);
 }
 
 TEST_F(PointerTest, ButtonsThatCannotBeClickedIgnoreTaps) {
@@ -121,6 +125,7 @@ TEST_F(PointerTest, ScriptedTapsGoThroughTheFrameAndDumpsShowWhereButtonsAre) {
   ASSERT_EQ(dump["buttons"].size(), 1u);
   EXPECT_EQ(dump["buttons"][0]["path"], "Canvas/A");
   EXPECT_EQ(dump["buttons"][0]["rect"], nlohmann::json({60.0, 160.0, 80.0, 80.0}));
+  EXPECT_EQ(dump["buttons"][0]["pressable"], true);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/platform/input_hint_texts.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/utf8.h"
@@ -55,6 +56,21 @@ TEST(Font, HasEveryKindOfCharacterTheGameShowsAndABoxForTheRest) {
   }
   EXPECT_EQ(font.Find(U' ').size.x, 0.0f);
   EXPECT_GT(font.Find(U' ').advance, 0.0f);
+}
+
+// The desktop's key hint is cut into the font like the scenes' texts.
+TEST(Font, DrawsTheInputHintInBothLanguages) {
+  Font font(cGameFont);
+  ASSERT_TRUE(font.Loaded());
+  for (const std::string& hint : {std::string(input_hint::cKeysEn), std::string(input_hint::cKeysJa),
+                                  input_hint::Device("Pad", SystemLanguage::English),
+                                  input_hint::Device("Pad", SystemLanguage::Japanese)}) {
+    for (std::size_t at = 0; at < hint.size();) {
+      const char32_t c = NextCodePoint(hint, at);
+      if (c == U'\n') continue;
+      EXPECT_FALSE(font.Find(c).placeholder) << hint << ": U+" << std::hex << static_cast<unsigned>(c);
+    }
+  }
 }
 
 TEST(Font, AMissingFileIsLoggedAndEveryCharacterShowsTheBox) {

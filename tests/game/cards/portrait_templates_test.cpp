@@ -1,10 +1,11 @@
 // The real "Girl" and "Boy" templates on the real portrait atlas: part wiring, a card
-// shown through them, the ghost mark and where a portrait stands.
+// shown through them, eyes open from the first frame, the ghost mark and where a portrait stands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "engine/render/sprite_renderer.h"
 #include "src/game/portrait_manager.h"
 #include "tests/game/cards/cards_fixture.h"
 
@@ -43,6 +44,9 @@ TEST_F(PortraitTemplatesTest, TheTemplatesWireTheirPartsInOrderAndShowTheCardsOf
     }
     EXPECT_EQ(manager->blink.Get(), portrait.FindChild("Blink"));
     EXPECT_FALSE(manager->isShowAtRandomOnStart);
+    // A portrait is drawn in the frame it is made, before its Start: eyes open from the first.
+    EXPECT_FALSE(portrait.FindChild("Blink")->ActiveSelf());
+    EXPECT_TRUE(manager->sprites[0]->GetGameObject().ActiveSelf());
 
     EXPECT_EQ(portrait.SendMessage("ShowCardPerson", c.card), 1);
     EXPECT_EQ(testing::Variants(portrait), c.variants);
@@ -61,6 +65,28 @@ TEST_F(PortraitTemplatesTest, TheTemplatesWireTheirPartsInOrderAndShowTheCardsOf
   EXPECT_EQ(mark.Name(), "Mark");
   EXPECT_FALSE(mark.ActiveSelf());
   EXPECT_EQ(mark.GetComponent<SpriteRenderer>()->sprite.AssetName(), "portraits/girl_mark");
+  EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PortraitTemplatesTest, TheBlinkWearsTheClosedEyesOfTheEyeVariantShown) {
+  // Eye variants carry glasses, which must not vanish while the eyes are closed.
+  for (const char* gender : {"Girl", "Boy"}) {
+    SCOPED_TRACE(gender);
+    GameObject& portrait = runtime->Instantiate(gender);
+    const auto* manager = portrait.GetComponent<PortraitManager>();
+    const auto* blink = portrait.FindChild("Blink")->GetComponent<SpriteRenderer>();
+    const std::string prefix = std::string("portraits/") + (gender[0] == 'G' ? "girl" : "boy") + "_blink_";
+    ASSERT_EQ(manager->blinkParts.size(), manager->sprites[0]->parts.size());
+    for (int card = 1; card <= 18; ++card) {
+      ASSERT_EQ(portrait.SendMessage("ShowCardPerson", card), 1);
+      const int eye = manager->sprites[0]->Shown();
+      EXPECT_EQ(blink->sprite.AssetName(), prefix + std::to_string(eye)) << "card " << card;
+    }
+    for (int draw = 0; draw < 20; ++draw) {
+      ASSERT_EQ(portrait.SendMessage("ShowAtRandom"), 1);
+      EXPECT_EQ(blink->sprite.AssetName(), prefix + std::to_string(manager->sprites[0]->Shown()));
+    }
+  }
   EXPECT_TRUE(Log::Lines().empty());
 }
 

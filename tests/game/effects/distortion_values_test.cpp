@@ -7,6 +7,7 @@
 
 #include "src/effects/shaker.h"
 #include "src/effects/twist.h"
+#include "src/game/mind_image_filter.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov {
@@ -30,6 +31,31 @@ TEST(TwistSetVal, TiesRandToVal3WithAFloorForNegativeValues) {
     twist.SetVal(c.value);
     EXPECT_FLOAT_EQ(twist.val3, c.val3) << "SetVal(" << c.value << ")";
     EXPECT_FLOAT_EQ(twist.rand, c.rand) << "SetVal(" << c.value << ")";
+  }
+}
+
+// The twist's curve: a straight line at exponent 1; a gentler one holds more twist below
+// the blur's end at 30, from the same full amount down to nothing.
+TEST(TwistAmount, RunsFromTheFullAmountToNothingOnTheSceneCurve) {
+  struct Case {
+    float exponent;
+    float distortion;
+    float amount;
+  };
+  const Case cases[] = {
+      {1.0f, 100.0f, 0.1f},  {1.0f, 30.0f, 0.03f},       {1.0f, -2.0f, -0.002f},
+      {0.5f, 100.0f, 0.1f},  {0.5f, 25.0f, 0.05f},       {0.5f, 4.0f, 0.02f},
+      {0.5f, 0.0f, 0.0f},    {0.5f, -2.0f, -0.002f},  // SetVal floors it, as on the line
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(MindImageFilter::TwistAmount(c.distortion, c.exponent), c.amount, 1e-6f)
+        << "exponent " << c.exponent << ", distortion " << c.distortion;
+  }
+  float last = 0.0f;
+  for (float d = 1.0f; d <= 100.0f; d += 1.0f) {
+    const float amount = MindImageFilter::TwistAmount(d, 0.5f);
+    EXPECT_GT(amount, last) << "clears steadily, at " << d;
+    last = amount;
   }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/dump.h"
+#include "engine/prefs/prefs.h"
+#include "src/core/vibration.h"
 #include "src/game/mind_image_filter.h"
 #include "tests/game/journey/main_game_fixture.h"
 
@@ -68,6 +73,61 @@ TEST_F(MainGameTest, ShakingTheFaceClearBeforeCheckingBringsANewCardOfTheSameGen
   // 2.5 seconds later the white fades away again.
   ASSERT_LE(Hold(cFaceUp, [&] { return !Shown("White"); }), 200);
   EXPECT_EQ(round->state, State::Shake);
+}
+
+// The dump tells a driver what it can read and what it can tap: during the limit's white
+// wait the check button comes back under the white, listed but not pressable.
+TEST_F(MainGameTest, TheDumpListsTheTextsAndTheButtonsUnderTheWhiteAsNotPressable) {
+  Start();
+  ASSERT_LE(Hold(Shaking(2.5f), [&] { return round->isFading; }, 2000), 2000);
+  ASSERT_LE(Hold(cFaceUp, [&] { return Shown("Check"); }, 60), 60);
+  ASSERT_TRUE(Shown("White"));
+  auto entry = [&](const char* list, const std::string& path) {
+    const nlohmann::json dump = DumpRuntime(*runtime);
+    for (const nlohmann::json& e : dump[list])
+      if (e["path"] == path) return e;
+    return nlohmann::json();
+  };
+  EXPECT_EQ(entry("buttons", "Canvas/Check")["pressable"], false);
+  EXPECT_FALSE(Tap("Canvas/Check") && round->state == State::Check) << "a tap went through the white";
+  ASSERT_LE(Hold(cFaceUp, [&] { return !Shown("White"); }, 200), 200);
+  RunFrames(1);
+  EXPECT_EQ(entry("buttons", "Canvas/Check")["pressable"], true);
+  const nlohmann::json label = entry("texts", "Canvas/Check/Label");
+  EXPECT_EQ(label["text"], "Check the Answer");
+  const nlohmann::json button = entry("buttons", "Canvas/Check")["rect"];
+  ASSERT_EQ(label["rect"].size(), 4u);
+  EXPECT_GT(label["rect"][0].get<float>(), button[0].get<float>()) << "the label lies within its button";
+  EXPECT_LT(label["rect"][0].get<float>() + label["rect"][2].get<float>(),
+            button[0].get<float>() + button[2].get<float>());
+}
+
+// Short for a correct guess, long for a failure and for the limit; none once the player
+// has turned them off.
+TEST_F(MainGameTest, VibrationsMarkTheSuccessTheFailureAndTheLimitUnlessTurnedOff) {
+  Prefs::UseMemory();
+  Prefs::DeleteAll();
+  Start();
+  CheckAnswer();
+  ASSERT_TRUE(Tap("Canvas/Success"));
+  EXPECT_EQ(platform.Vibrations(), (std::vector<int>{vibration::cShortMilliseconds}));
+  ASSERT_LE(Hold(cFaceDown, [&] { return round->state == State::FaceDown && !round->isFading; }), 600);
+  ASSERT_LE(Hold(cFaceUp, [&] { return round->state == State::Shake && !round->isFading; }), 600);
+  CheckAnswer();
+  ASSERT_TRUE(Tap("Canvas/Failure"));
+  EXPECT_EQ(platform.Vibrations().back(), vibration::cLongMilliseconds);
+  ASSERT_LE(Hold(Shaking(3.6f), [&] { return round->isFading2; }, 60), 60);
+  ASSERT_LE(Hold(cFaceUp, [&] { return round->state == State::Shake && !round->isFading2; }), 240);
+  ASSERT_LE(Hold(Shaking(2.5f), [&] { return round->isFading; }, 2000), 2000) << "the limit";
+  EXPECT_EQ(platform.Vibrations(), (std::vector<int>{vibration::cShortMilliseconds, vibration::cLongMilliseconds,
+                                                     vibration::cLongMilliseconds}));
+
+  Prefs::SetInt(vibration::cOffKey, 1);
+  ASSERT_LE(Hold(cFaceUp, [&] { return !round->isFading && !Shown("White"); }, 400), 400);
+  CheckAnswer();
+  ASSERT_TRUE(Tap("Canvas/Failure"));
+  EXPECT_EQ(platform.Vibrations().size(), 3u) << "turned off";
+  Prefs::DeleteKey(vibration::cOffKey);
 }
 
 TEST_F(MainGameTest, AFailureWaitsForOneHardShakeAboveThreeG) {

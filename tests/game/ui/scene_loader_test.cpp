@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "engine/platform/local_site.h"
 #include "src/ui/link_settings.h"
 #include "tests/game/game_fixture.h"
 
@@ -169,16 +174,86 @@ TEST(LinkSettings, RefusesAnythingButHttpsOriginsAndPlainDocumentIds) {
   EXPECT_EQ(ok.cardSheetDocumentId, "1aB-_z");
 }
 
+// With no origin configured (as shipped) the links open the game's own copies: here the
+// build's local files, the card sheet being the printable cards.
 class SceneLoaderAssetsTest : public testing::GameAssetsTest {};
 
-TEST_F(SceneLoaderAssetsTest, TheShippedSettingsOpenHttpsAddresses) {
+TEST_F(SceneLoaderAssetsTest, TheShippedSettingsOpenTheGamesOwnCopies) {
   runtime->Boot("Title");
   EXPECT_FALSE(testing::Logged("settings.json"));
   SceneLoader::Instance()->AccessRule();
   SceneLoader::Instance()->AccessCardPDF();
   SceneLoader::Instance()->AccessPrivacyPolicy();
-  ASSERT_EQ(runtime->OpenedUrls().size(), 3u);
-  for (const std::string& url : runtime->OpenedUrls()) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+  const std::string site = LocalSite::FileUrl(TOVENRA_SITE_DIR);
+  EXPECT_EQ(runtime->OpenedUrls(), (std::vector<std::string>{site + "/blogs/rules/tovenra-en/index.html",
+                                                             site + "/cards/tovenra-cards-a4.pdf",
+                                                             site + "/pages/privacy-policy/index.html"}));
+  for (const char* file : {"blogs/rules/tovenra-en/index.html", "cards/tovenra-cards-a4.pdf",
+                           "pages/privacy-policy/index.html", "blogs/rules/tovenra-ja/index.html"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TOVENRA_SITE_DIR) / file)) << file;
+}
+
+// Own copies from a folder of the test's: what is there opens, a missing page is logged and
+// opens nothing, and the card sheet is made once where it is missing.
+class OwnPagesTest : public SceneLoaderTest {
+ protected:
+  OwnPagesTest() {
+    site = assets / "site with space";
+    WriteAsset("site with space/blogs/rules/tovenra-ja/index.html", "<p>rules</p>");
+    WriteAsset("settings.json",
+               R"({"shopSiteOrigin": "", "cardSheetOrigin": "", "cardSheetDocumentId": "sheet"})");
+    platform.OwnSite().SetRoot(site);
+  }
+  std::filesystem::path site;
+};
+
+TEST_F(OwnPagesTest, WhatIsInstalledOpensAndAMissingPageIsLoggedAndOpensNothing) {
+  Boot(SystemLanguage::Japanese);
+  Loader().AccessRule();
+  ASSERT_EQ(runtime->OpenedUrls().size(), 1u);
+  EXPECT_EQ(LastUrl(), LocalSite::FileUrl(site / "blogs/rules/tovenra-ja/index.html"));
+  EXPECT_EQ(LastUrl().rfind("file:///", 0), 0u);
+  EXPECT_NE(LastUrl().find("/site%20with%20space/"), std::string::npos) << "a space is percent-encoded";
+  Loader().AccessPrivacyPolicy();
+  Loader().AccessCardPDF();
+  EXPECT_EQ(runtime->OpenedUrls().size(), 1u);
+  EXPECT_TRUE(testing::Logged("pages/privacy-policy/index.html is missing"));
+  EXPECT_TRUE(testing::Logged("cards/tovenra-cards-a4.pdf is missing"));
+}
+
+TEST_F(OwnPagesTest, TheCardSheetIsMadeOnDemandOnceAndAFailureOpensNothing) {
+  int made = 0;
+  const std::filesystem::path cache = assets / "cache" / "cards.pdf";
+  platform.OwnSite().SetMaker(SceneLoader::cCardSheetFile, cache, [&](const std::filesystem::path& file) {
+    ++made;
+    std::ofstream(file) << "%PDF-";
+  });
+  Boot(SystemLanguage::English);
+  Loader().AccessCardPDF();
+  Loader().AccessCardPDF();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(runtime->OpenedUrls(), (std::vector<std::string>(2, LocalSite::FileUrl(cache))));
+
+  std::filesystem::remove(cache);
+  Loader().AccessCardPDF();
+  EXPECT_EQ(made, 2) << "made again once gone";
+
+  LocalSite broken;
+  broken.SetMaker(SceneLoader::cCardSheetFile, assets / "cache" / "other.pdf",
+                  [](const std::filesystem::path&) { throw std::runtime_error("no art"); });
+  EXPECT_EQ(broken.Address(SceneLoader::cCardSheetFile), "");
+  EXPECT_TRUE(testing::Logged("could not be made")) << "the reason is logged";
+  EXPECT_TRUE(testing::Logged("no art"));
+}
+
+TEST_F(OwnPagesTest, AConfiguredOriginWinsOverTheOwnCopies) {
+  WriteAsset("settings.json", std::string(R"({"shopSiteOrigin": ")") + cShopOrigin +
+                                  R"(", "cardSheetOrigin": "", "cardSheetDocumentId": "sheet"})");
+  Boot(SystemLanguage::Japanese);
+  Loader().AccessRule();
+  EXPECT_EQ(LastUrl(), std::string(cShopOrigin) + "/blogs/rules/tovenra-ja");
+  Loader().AccessCardPDF();
+  EXPECT_EQ(runtime->OpenedUrls().size(), 1u) << "the card sheet has no copy here";
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(TranslationTest, RowsWithLineBreaksAndFullWidthPunctuationAreExact) {
       {5, "Correct!!", "あってた\uFF01"},
       {6, "Wow, Failure.", "残念\u2026"},
       {8, "- Shake! -", "- ふってふって -"},
-      {12, "Privacy Poricy", "プライバシーポリシー"},
+      {12, "Privacy Policy", "プライバシーポリシー"},
   };
   Session& session = *Session::Instance();
   for (const Row& row : rows) {

@@ -106,8 +106,11 @@ TEST_P(CardSheetTest, EighteenDistinctCardsWithAGirlAboveABoyAndCutMarks) {
     const CardSheetLayout::Place place = layout.PlaceOf(i);
     const atlas::Image& page = pages[static_cast<std::size_t>(place.page)];
     const CardSheetLayout::Box& card = place.box;
-    const Rgb top = Mean(page, {card.x, card.y, card.width, card.height / 2});
-    const Rgb bottom = Mean(page, {card.x, card.y + card.height / 2, card.width, card.height / 2});
+    // The pastels show in a strip along each half's left edge, beside the person: the
+    // people's own colours (a red tee, ginger hair) would outweigh them over a whole half.
+    const double strip = card.width / 12;
+    const Rgb top = Mean(page, {card.x, card.y, strip, card.height / 2});
+    const Rgb bottom = Mean(page, {card.x, card.y + card.height / 2, strip, card.height / 2});
     EXPECT_GT(top.r, top.b) << "card " << i + 1 << ": the girl's half is not on her pink";
     EXPECT_GT(bottom.b, bottom.r) << "card " << i + 1 << ": the boy's half is not on his blue";
     signatures.push_back(Signature(page, card));
