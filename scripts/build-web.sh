@@ -9,9 +9,11 @@ cd "$(dirname "$0")/.."
 # The link's optimiser needs acorn, which Debian installs where node does not look.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # The portrait atlas, the sound clips, the printable cards and the icons are made by native
-# tools, into assets/ and build/web-generated/.
-cmake --preset headless >/dev/null
-cmake --build --preset headless --target generated_assets -j "$(nproc)"
+# tools, into assets/ and build/web-generated/: by the headless build, or by the native build
+# that TOVENRA_NATIVE_PRESET names when one is already built (the test command's desktop).
+native=${TOVENRA_NATIVE_PRESET:-headless}
+cmake --preset "$native" >/dev/null
+cmake --build --preset "$native" --target generated_assets -j "$(nproc)"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
 

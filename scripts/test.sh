@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the native game and its tests and runs them, runs them
-# again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking, gives each file
-# loader's fuzzer a bounded time, then builds the browser bundle and tests it in headless
-# Chromium.
+# again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking with assertions
+# on, gives each file loader's fuzzer a bounded time, then builds the browser bundle and
+# tests it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,5 +19,6 @@ ctest --preset debug -j "$jobs"
 # 30 seconds each on the committed seeds; scripts/fuzz.sh with no argument runs 10 minutes.
 scripts/fuzz.sh 30
 
-scripts/build-web.sh
+# The desktop build above already holds the native tools that make the bundle's assets.
+TOVENRA_NATIVE_PRESET=desktop scripts/build-web.sh
 node web/test/browser_test.mjs

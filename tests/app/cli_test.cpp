@@ -236,15 +236,10 @@ TEST_F(CliTest, TheReadmeExamplesRunAsWritten) {
   EXPECT_EQ(state["frame"], 120);
   EXPECT_EQ(state["scene"], "MainGame") << "the start button was clicked: " << state["log"];
 
-  // Without leak checking in the sanitized builds: its thread scan trips over the graphics
-  // driver's dynamic thread-local storage in the demo scenes' runs (a fault of the checker,
-  // not of the game); the scenes' leaks are checked in process by their own tests.
   for (const std::string& options : commands) {
     SCOPED_TRACE(options);
-    FILE* example = popen(("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " + std::string(TOVENRA_EXECUTABLE) +
-                           " --headless --frames 2 --size 54x96 " + options)
-                              .c_str(),
-                          "r");
+    FILE* example =
+        popen((std::string(TOVENRA_EXECUTABLE) + " --headless --frames 2 --size 54x96 " + options).c_str(), "r");
     ASSERT_NE(example, nullptr);
     std::string said;
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, example)) said.append(buffer, n);

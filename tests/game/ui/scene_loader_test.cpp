@@ -230,6 +230,7 @@ TEST_F(OwnPagesTest, TheCardSheetIsMadeOnDemandOnceAndAFailureOpensNothing) {
   });
   Boot(SystemLanguage::English);
   Loader().AccessCardPDF();
+  RunFrames(90);  // past the double-tap guard, so the second tap opens it again
   Loader().AccessCardPDF();
   EXPECT_EQ(made, 1);
   EXPECT_EQ(runtime->OpenedUrls(), (std::vector<std::string>(2, LocalSite::FileUrl(cache))));
