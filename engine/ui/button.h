@@ -6,6 +6,7 @@
 
 #include "engine/rx/rx.h"
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 namespace tov {
 
@@ -34,5 +35,10 @@ class Button : public Component {
   Subject<Unit> clicked_;
   bool pressed_ = false;
 };
+
+// The clicks of the Button on the object `field` refers to. A field that names an object
+// without one is the scene file's mistake: throws std::invalid_argument naming the object and
+// where the field was set.
+Observable<Unit> ClicksOfButtonOn(const Ref<GameObject>& field);
 
 }  // namespace tov

@@ -1,6 +1,7 @@
 #include "src/game/main_game_manager.h"
 
 #include <glm/vec4.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "engine/rx/rx.h"
@@ -13,32 +14,27 @@
 #include "src/ui/message.h"
 
 namespace tov {
-namespace {
-
-Observable<Unit> Clicks(const Ref<GameObject>& object) { return object->GetComponent<Button>()->OnClickAsObservable(); }
-
-}  // namespace
 
 void MainGameManager::Start() {
   menu->SetActive(false);
   state = State::Shake;
   cardPile->Drow();
 
-  Clicks(btnCheck)
+  ClicksOfButtonOn(btnCheck)
       .Subscribe([this](const Unit&) {
         state = State::Check;
         SetAnswerText();
       })
       .AddTo(*this);
-  Clicks(btnSuccess).Subscribe([this](const Unit&) { state = State::Success; }).AddTo(*this);
-  Clicks(btnFailure).Subscribe([this](const Unit&) { state = State::Failure; }).AddTo(*this);
+  ClicksOfButtonOn(btnSuccess).Subscribe([this](const Unit&) { state = State::Success; }).AddTo(*this);
+  ClicksOfButtonOn(btnFailure).Subscribe([this](const Unit&) { state = State::Failure; }).AddTo(*this);
 
   MindImageFilter* filter = mindImageFilter.Get();
   Rx::EveryValueChanged(*filter, [filter] { return filter->IsOnLimit(); })
       .Subscribe([this](const bool&) { OnLimit(); })
       .AddTo(*this);
 
-  Clicks(btnMenu)
+  ClicksOfButtonOn(btnMenu)
       .Subscribe([this](const Unit&) {
         menu->SetActive(true);
         SoundManager::Instance()->PlaySe("Tovenra_Chari");
@@ -79,7 +75,11 @@ void MainGameManager::HideAll() {
     (*object)->SetActive(false);
 }
 
-void MainGameManager::SetAnswerText() { answer->GetComponent<Text>()->text = std::to_string(cardPile->Answer()); }
+void MainGameManager::SetAnswerText() {
+  Text* label = answer->GetComponent<Text>();
+  if (!label) throw std::invalid_argument("MainGameManager: answer \"" + answer->Path() + "\" has no Text");
+  label->text = std::to_string(cardPile->Answer());
+}
 
 void MainGameManager::OnStateEntered(State entered) {
   enteredState = entered;

@@ -6,22 +6,17 @@
 #include "src/ui/scene_loader.h"
 
 namespace tov {
-namespace {
-
-Observable<Unit> Clicks(const Ref<GameObject>& object) { return object->GetComponent<Button>()->OnClickAsObservable(); }
-
-}  // namespace
 
 void MenuManager::Start() {
-  Clicks(btnClose)
+  ClicksOfButtonOn(btnClose)
       .Subscribe([this](const Unit&) {
         GetGameObject().SetActive(false);
         SoundManager::Instance()->PlaySe("Tovenra_Chari");
       })
       .AddTo(*this);
-  Clicks(btnRestart).Subscribe([](const Unit&) { SceneLoader::Instance()->LoadMainGame(); }).AddTo(*this);
-  Clicks(btnTitle).Subscribe([](const Unit&) { SceneLoader::Instance()->LoadTitle(); }).AddTo(*this);
-  Clicks(btnRule).Subscribe([](const Unit&) { SceneLoader::Instance()->AccessRule(); }).AddTo(*this);
+  ClicksOfButtonOn(btnRestart).Subscribe([](const Unit&) { SceneLoader::Instance()->LoadMainGame(); }).AddTo(*this);
+  ClicksOfButtonOn(btnTitle).Subscribe([](const Unit&) { SceneLoader::Instance()->LoadTitle(); }).AddTo(*this);
+  ClicksOfButtonOn(btnRule).Subscribe([](const Unit&) { SceneLoader::Instance()->AccessRule(); }).AddTo(*this);
 }
 
 }  // namespace tov

@@ -17,7 +17,9 @@ Text& Message::Label() const {
 }
 
 void Message::Show(int idx) {
-  std::string text = GetGameObject().GetComponent<TranslationManager>()->GetText(idx);
+  const TranslationManager* table = GetGameObject().GetComponent<TranslationManager>();
+  if (!table) throw std::logic_error("Message on \"" + GetGameObject().Path() + "\": no TranslationManager beside it");
+  std::string text = table->GetText(idx);
   Label().text = std::move(text);
 }
 

@@ -65,8 +65,8 @@ std::string WavTooLong() {
   return testing::WavBytes(1, 1, audio_detail::cMinSampleRate, 8, std::string(frames, '\x80'));
 }
 
-// The main-game scene with one of the round's references set to null.
-std::string MainGameWithNull(const char* field) {
+// The main-game scene with one of the round's fields set to `value`.
+std::string MainGameWith(const char* field, const nlohmann::json& value) {
   nlohmann::json scene = nlohmann::json::parse(RealAsset("scenes/MainGame.json"));
   std::vector<nlohmann::json*> objects;
   for (auto& o : scene["objects"]) objects.push_back(&o);
@@ -76,7 +76,7 @@ std::string MainGameWithNull(const char* field) {
     for (auto& c : o.value("components", nlohmann::json::array()))
       if (c["type"] == "MainGameManager") {
         for (auto& real : o["components"])
-          if (real["type"] == "MainGameManager") real["fields"][field] = nullptr;
+          if (real["type"] == "MainGameManager") real["fields"][field] = value;
         return scene.dump();
       }
     if (o.contains("children"))
@@ -84,6 +84,8 @@ std::string MainGameWithNull(const char* field) {
   }
   return "no MainGameManager";
 }
+
+std::string MainGameWithNull(const char* field) { return MainGameWith(field, nullptr); }
 
 // A short WAV file whose header claims `rate` samples a second.
 std::string WavWithSampleRate(std::uint32_t rate) {
@@ -187,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "without it) but is null"},
         BrokenAsset{"SceneReferenceNull", "scenes/MainGame.json", Fault::Content, MainGameWithNull("answer"),
                     "MainGame", 0, "field answer refers to nothing (null)", cShake},
+        BrokenAsset{"SceneButtonFieldOnAnObjectWithoutOne", "scenes/MainGame.json", Fault::Content,
+                    MainGameWith("btnCheck", "Pile"), "MainGame", 0, "object \"Pile\" has no Button to click"},
         BrokenAsset{"TemplateCorrupt", "templates/Girl.json", Fault::Content, "{\"object\": {\"name\": 3}}",
                     "CardPreview", 0, "needs a non-empty \"name\""},
         BrokenAsset{"TemplateMissing", "templates/Girl.json", Fault::Missing, "", "CardPreview", 0,
