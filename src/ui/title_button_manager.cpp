@@ -12,11 +12,13 @@ namespace tov {
 void TitleButtonManager::Start() {
   GameObject& panel = GetGameObject();
   for (std::size_t i = 0; i < panel.ChildCount(); ++i) {
-    panel.Child(i)
-        .GetComponent<Button>()
-        ->OnClickAsObservable()
-        .Subscribe([this, i](const Unit&) { OnClick(i); })
-        .AddTo(*this);
+    Button* button = panel.Child(i).GetComponent<Button>();
+    if (!button) {
+      Log::Error("TitleButtonManager on \"" + panel.Path() + "\": child \"" + panel.Child(i).Path() +
+                 "\" has no Button; it is left out");
+      continue;
+    }
+    button->OnClickAsObservable().Subscribe([this, i](const Unit&) { OnClick(i); }).AddTo(*this);
   }
 }
 
