@@ -2,11 +2,12 @@
 // measured against: the wall's 4,116 sprites (the game's very quads, bench/title_sprites.h)
 // with the portrait atlas, handed to SDL_RenderGeometry every frame and presented on a
 // 1080x1920 window of SDL's offscreen video driver (EGL on Mesa), each frame waited for on
-// the GPU. The game runs in its own headless context in the same process.
+// the GPU. The game runs in the same process on the benchmark's thread and the peer on a
+// thread of its own, so each context stays current where it is used: switching one GL
+// context for another on a thread costs the frame after it more than the drawing.
 //   BM_TitleSdlPeer/withGame:0   the peer alone, real time per frame
 //   BM_TitleSdlPeer/withGame:1   the peer and a whole title frame interleaved
 //                                (peerMs, gameMs, gameOverPeer)
-#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -14,7 +15,9 @@
 #include <cstdint>
 #include <cstring>
 #include <glm/mat4x4.hpp>
+#include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/interleaved.h"
@@ -51,13 +54,11 @@ std::vector<std::uint8_t> AtlasPixels(const tov::Texture& atlas) {
   return topFirst;
 }
 
-// SDL's window, renderer and atlas; torn down before the game's context is made current
-// again.
+// SDL's window, renderer and atlas, made, used and torn down on one thread.
 struct SdlPeer {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* atlas = nullptr;
-  SDL_GLContext context = nullptr;
   std::string error;
 
   SdlPeer(const tov::Texture& texture, const std::vector<std::uint8_t>& pixels) {
@@ -74,7 +75,6 @@ struct SdlPeer {
       error = std::string("no SDL_Renderer on GLES2: ") + SDL_GetError();
       return;
     }
-    context = SDL_GL_GetCurrentContext();
     atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
                               texture.Height());
     if (!atlas || SDL_UpdateTexture(atlas, nullptr, pixels.data(), texture.Width() * 4) != 0) {
@@ -92,13 +92,6 @@ struct SdlPeer {
   }
   SdlPeer(const SdlPeer&) = delete;
   SdlPeer& operator=(const SdlPeer&) = delete;
-
-  // SDL believes its context is still current after the game's was made current behind its
-  // back, so it is let go first for SDL_GL_MakeCurrent to bind it again.
-  void MakeCurrent() {
-    SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_MakeCurrent(window, context);
-  }
 };
 
 // The sprites in SDL's terms: window pixels from the top left, the atlas's rows top first.
@@ -115,6 +108,62 @@ void SdlGeometry(const std::vector<tovbench::SpriteVertex>& sprites, const glm::
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q * 4 + i);
 }
 
+// The peer on a thread of its own: DrawFrame asks it for one frame and waits until the GPU
+// has drawn it.
+class PeerThread {
+ public:
+  PeerThread(const tov::Texture& atlas, std::vector<std::uint8_t> pixels, std::vector<SDL_Vertex> vertices,
+             std::vector<int> indices, glm::vec4 background)
+      : vertices_(std::move(vertices)), indices_(std::move(indices)), background_(background) {
+    thread_ = std::thread([this, &atlas, pixels = std::move(pixels)] {
+      SdlPeer peer(atlas, pixels);
+      error_ = peer.error;
+      done_.release();
+      if (!error_.empty()) return;
+      for (;;) {
+        request_.acquire();
+        if (stop_) return;
+        Draw(peer);
+        done_.release();
+      }
+    });
+    done_.acquire();  // made, or failed
+  }
+  ~PeerThread() {
+    stop_ = true;
+    request_.release();
+    thread_.join();
+  }
+  PeerThread(const PeerThread&) = delete;
+  PeerThread& operator=(const PeerThread&) = delete;
+
+  const std::string& Error() const { return error_; }
+  void DrawFrame() {
+    request_.release();
+    done_.acquire();
+  }
+
+ private:
+  void Draw(SdlPeer& peer) {
+    SDL_SetRenderDrawColor(peer.renderer, tov::ColorByte(background_.r), tov::ColorByte(background_.g),
+                           tov::ColorByte(background_.b), 255);
+    SDL_RenderClear(peer.renderer);
+    SDL_RenderGeometry(peer.renderer, peer.atlas, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    SDL_RenderPresent(peer.renderer);
+    glFinish();
+  }
+
+  const std::vector<SDL_Vertex> vertices_;
+  const std::vector<int> indices_;
+  const glm::vec4 background_;
+  std::string error_;
+  bool stop_ = false;  // written before request_ is released, read after it is acquired
+  std::binary_semaphore request_{0};
+  std::binary_semaphore done_{0};
+  std::thread thread_;
+};
+
 void BM_TitleSdlPeer(benchmark::State& state) {
   tov::Log::SetCapture(true);
   tov::HeadlessPlatform platform;
@@ -124,10 +173,6 @@ void BM_TitleSdlPeer(benchmark::State& state) {
     state.SkipWithError("no GL context through EGL");
     return;
   }
-  const EGLDisplay gameDisplay = eglGetCurrentDisplay();
-  const EGLContext gameContext = eglGetCurrentContext();
-  auto makeGameCurrent = [&] { eglMakeCurrent(gameDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, gameContext); };
-
   tov::Runtime runtime(platform, TOVENRA_ASSET_DIR);
   tov::RegisterGame(runtime);
   runtime.Boot("Title");
@@ -141,42 +186,26 @@ void BM_TitleSdlPeer(benchmark::State& state) {
     return;
   }
   const tov::Camera* camera = runtime.FindObjectOfType<tov::Camera>();
-  const glm::vec4 background = camera->backgroundColor;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SdlGeometry(sprites, camera->ViewProjection(static_cast<float>(cWidth) / cHeight), vertices, indices);
-  {
-    SdlPeer peer(*atlas, AtlasPixels(*atlas));
-    if (!peer.error.empty()) {
-      state.SkipWithError(peer.error.c_str());
-    } else {
-      auto frame = [&] {
-        SDL_SetRenderDrawColor(peer.renderer, tov::ColorByte(background.r), tov::ColorByte(background.g),
-                               tov::ColorByte(background.b), 255);
-        SDL_RenderClear(peer.renderer);
-        SDL_RenderGeometry(peer.renderer, peer.atlas, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-        SDL_RenderPresent(peer.renderer);
-        glFinish();
-      };
-      frame();
-      state.counters["sprites"] = benchmark::Counter(static_cast<double>(sprites.size() / 4));
-      if (state.range(0) == 0) {
-        for (auto _ : state) frame();
-      } else {
-        auto switchedFrame = [&] {
-          peer.MakeCurrent();
-          frame();
-        };
-        tovbench::MeasureInterleaved(state, "peer", switchedFrame, [&] {
-          makeGameCurrent();
-          runtime.RunFrame();
-          tov::Graphics::Finish();
-        });
-      }
-    }
+  PeerThread peer(*atlas, AtlasPixels(*atlas), std::move(vertices), std::move(indices), camera->backgroundColor);
+  if (!peer.Error().empty()) {
+    state.SkipWithError(peer.Error().c_str());
+    return;
   }
-  makeGameCurrent();  // the runtime frees its GL objects in its own context
+  peer.DrawFrame();
+  state.counters["sprites"] = benchmark::Counter(static_cast<double>(sprites.size() / 4));
+  if (state.range(0) == 0) {
+    for (auto _ : state) peer.DrawFrame();
+    return;
+  }
+  tovbench::MeasureInterleaved(
+      state, "peer", [&] { peer.DrawFrame(); },
+      [&] {
+        runtime.RunFrame();
+        tov::Graphics::Finish();
+      });
 }
 
 BENCHMARK(BM_TitleSdlPeer)->ArgName("withGame")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
