@@ -3,8 +3,8 @@
 // with the portrait atlas, handed to SDL_RenderGeometry every frame and presented on a
 // 1080x1920 window of SDL's offscreen video driver (EGL on Mesa), each frame waited for on
 // the GPU. The game runs in the same process on the benchmark's thread and the peer on a
-// thread of its own, so each context stays current where it is used: switching one GL
-// context for another on a thread costs the frame after it more than the drawing.
+// thread of its own, so each context stays current where it is used and neither side pays
+// for switching contexts.
 //   BM_TitleSdlPeer/withGame:0   the peer alone, real time per frame
 //   BM_TitleSdlPeer/withGame:1   the peer and a whole title frame interleaved
 //                                (peerMs, gameMs, gameOverPeer)
