@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "bench/interleaved.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
@@ -234,25 +234,10 @@ void BM_MainGameFloor(benchmark::State& state) {
     for (auto _ : state) frame();
     return;
   }
-  using Clock = std::chrono::steady_clock;
-  Clock::duration floorTime{}, gameTime{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    frame();
-    const Clock::time_point between = Clock::now();
+  tovbench::MeasureInterleaved(state, "floor", frame, [&] {
     runtime.RunFrame();
     tov::Graphics::Finish();
-    const Clock::time_point end = Clock::now();
-    floorTime += between - start;
-    gameTime += end - between;
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-  }
-  const double iterations = static_cast<double>(state.iterations());
-  const double floorMs = std::chrono::duration<double, std::milli>(floorTime).count() / iterations;
-  const double gameMs = std::chrono::duration<double, std::milli>(gameTime).count() / iterations;
-  state.counters["floorMs"] = benchmark::Counter(floorMs);
-  state.counters["gameMs"] = benchmark::Counter(gameMs);
-  state.counters["gameOverFloor"] = benchmark::Counter(gameMs / floorMs);
+  });
   state.counters["gameBlits"] = benchmark::Counter(runtime.GetRenderer()->LastFrameStats().blits);
 }
 

@@ -4,11 +4,13 @@
 // can do: quads uploaded once, one draw call for the sprites, one program per UI quad
 // kind, no camera image, no runtime. Each frame is waited for on the GPU, as
 // BM_TitleFrame/gpu:1 is; the title frame's ratio to this is what the engine costs on top.
-//   BM_TitleFloor   real time per frame; counters: sprites, UI quads, and the largest
-//                   difference from the game's own frame in 1/255 steps
-#include <benchmark/benchmark.h>
-
+//   BM_TitleFloor/withGame:0   the floor alone, real time per frame
+//   BM_TitleFloor/withGame:1   the floor and a whole title frame of the same runtime
+//                              interleaved (floorMs, gameMs, gameOverFloor)
+// Counters: sprites, UI quads, and the largest difference from the game's own frame in
+// 1/255 steps.
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -17,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/interleaved.h"
+#include "bench/title_sprites.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
@@ -24,7 +28,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/quad_indices.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_quad.h"
@@ -112,12 +116,6 @@ constexpr const char* cUiFragments[3] = {
 })",
 };
 
-struct SpriteVertex {
-  glm::vec3 position;
-  glm::vec2 uv;
-  std::uint8_t color[4];
-};
-
 struct UiVertex {
   glm::vec2 position;
   glm::vec2 uv;
@@ -140,40 +138,6 @@ unsigned Program(const char* vertex, const std::string& fragment, benchmark::Sta
   const unsigned program = tov::LinkProgram(vertex, fragment, error);
   if (!program) state.SkipWithError(error.c_str());
   return program;
-}
-
-// The wall's sprites in the renderer's order, as the sprite batch would lay them out.
-std::vector<SpriteVertex> SpriteQuads(tov::Runtime& runtime, unsigned& atlas) {
-  std::vector<const tov::SpriteRenderer*> renderers;
-  runtime.VisitAll([&](tov::GameObject& object) {
-    for (auto* renderer : object.GetComponents<tov::SpriteRenderer>())
-      if (renderer->sprite && renderer->IsActiveAndEnabled()) renderers.push_back(renderer);
-  });
-  std::stable_sort(renderers.begin(), renderers.end(), [](const auto* a, const auto* b) {
-    const float za = a->GetGameObject().LocalToWorld()[3].z, zb = b->GetGameObject().LocalToWorld()[3].z;
-    if (za != zb) return za > zb;
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->CreationIndex() < b->CreationIndex();
-  });
-  std::vector<SpriteVertex> vertices;
-  for (const tov::SpriteRenderer* renderer : renderers) {
-    const tov::Sprite& sprite = *renderer->sprite.Get();
-    atlas = sprite.texture->GlHandle();
-    const glm::mat4& m = renderer->GetGameObject().LocalToWorld();
-    const glm::vec2 low = -sprite.pivot / sprite.pixelsPerUnit;
-    const glm::vec2 high = (sprite.size - sprite.pivot) / sprite.pixelsPerUnit;
-    const glm::vec4 c = renderer->color;
-    auto corner = [&](float x, float y, float u, float v) {
-      vertices.push_back({glm::vec3(m[3]) + glm::vec3(m[0]) * x + glm::vec3(m[1]) * y,
-                          {u, v},
-                          {tov::ColorByte(c.r), tov::ColorByte(c.g), tov::ColorByte(c.b), tov::ColorByte(c.a)}});
-    };
-    corner(low.x, low.y, sprite.uv.x, sprite.uv.y);
-    corner(high.x, low.y, sprite.uv.z, sprite.uv.y);
-    corner(high.x, high.y, sprite.uv.z, sprite.uv.w);
-    corner(low.x, high.y, sprite.uv.x, sprite.uv.w);
-  }
-  return vertices;
 }
 
 std::vector<UiVertex> UiQuads(const std::vector<tov::UiQuad>& quads, unsigned fontAtlas, std::vector<UiRun>& runs) {
@@ -235,8 +199,13 @@ void BM_TitleFloor(benchmark::State& state) {
   const tov::Camera* camera = runtime.FindObjectOfType<tov::Camera>();
   const glm::mat4 viewProjection = camera->ViewProjection(1080.0f / 1920.0f);
   const glm::vec4 background = camera->backgroundColor;
-  unsigned atlas = 0;
-  const std::vector<SpriteVertex> sprites = SpriteQuads(runtime, atlas);
+  const tov::Texture* atlasTexture = nullptr;
+  const std::vector<tovbench::SpriteVertex> sprites = tovbench::TitleSpriteQuads(runtime, atlasTexture);
+  if (!atlasTexture) {
+    state.SkipWithError("the title drew no sprites");
+    return;
+  }
+  const unsigned atlas = atlasTexture->GlHandle();
 
   unsigned fontAtlas = 0;
   glGenTextures(1, &fontAtlas);
@@ -273,10 +242,11 @@ void BM_TitleFloor(benchmark::State& state) {
     glVertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
                           reinterpret_cast<const void*>(offset));
   };
-  upload(arrays[0], buffers[0], buffers[1], sprites.data(), sprites.size() * sizeof(SpriteVertex), sprites.size() / 4);
-  attribute(0, 3, GL_FLOAT, false, sizeof(SpriteVertex), offsetof(SpriteVertex, position));
-  attribute(1, 2, GL_FLOAT, false, sizeof(SpriteVertex), offsetof(SpriteVertex, uv));
-  attribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(SpriteVertex), offsetof(SpriteVertex, color));
+  upload(arrays[0], buffers[0], buffers[1], sprites.data(), sprites.size() * sizeof(tovbench::SpriteVertex),
+         sprites.size() / 4);
+  attribute(0, 3, GL_FLOAT, false, sizeof(tovbench::SpriteVertex), offsetof(tovbench::SpriteVertex, position));
+  attribute(1, 2, GL_FLOAT, false, sizeof(tovbench::SpriteVertex), offsetof(tovbench::SpriteVertex, uv));
+  attribute(2, 4, GL_UNSIGNED_BYTE, true, sizeof(tovbench::SpriteVertex), offsetof(tovbench::SpriteVertex, color));
   upload(arrays[1], buffers[2], buffers[3], ui.data(), ui.size() * sizeof(UiVertex), ui.size() / 4);
   attribute(0, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, position));
   attribute(1, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, uv));
@@ -296,7 +266,7 @@ void BM_TitleFloor(benchmark::State& state) {
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
   }
 
-  for (auto _ : state) {
+  auto frame = [&] {
     glBindFramebuffer(GL_FRAMEBUFFER, platform.ScreenFramebuffer());
     glViewport(0, 0, 1080, 1920);
     glClearColor(background.r, background.g, background.b, 1.0f);
@@ -318,7 +288,8 @@ void BM_TitleFloor(benchmark::State& state) {
     }
     glBindVertexArray(0);
     tov::Graphics::Finish();
-  }
+  };
+  frame();
   // The same picture as the game's frame, or this is not the title's floor.
   std::vector<std::uint8_t> floorScreen(gameScreen.size());
   glReadPixels(0, 0, 1080, 1920, GL_RGBA, GL_UNSIGNED_BYTE, floorScreen.data());
@@ -333,6 +304,14 @@ void BM_TitleFloor(benchmark::State& state) {
   state.counters["maxDifference"] = benchmark::Counter(most);
   state.counters["sprites"] = benchmark::Counter(static_cast<double>(sprites.size() / 4));
   state.counters["uiQuads"] = benchmark::Counter(static_cast<double>(ui.size() / 4));
+  if (state.range(0) == 0) {
+    for (auto _ : state) frame();
+  } else {
+    tovbench::MeasureInterleaved(state, "floor", frame, [&] {
+      runtime.RunFrame();
+      tov::Graphics::Finish();
+    });
+  }
 
   glDeleteVertexArrays(2, arrays);
   glDeleteBuffers(4, buffers);
@@ -341,6 +320,7 @@ void BM_TitleFloor(benchmark::State& state) {
   for (unsigned program : uiPrograms) glDeleteProgram(program);
 }
 
-BENCHMARK(BM_TitleFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitleFloor)->ArgName("withGame")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TitleFloor)->ArgName("withGame")->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
