@@ -18,7 +18,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/runtime/runtime.h"
 #include "src/ui/scene_loader.h"
-#include "tools/cards_pdf/card_sheet.h"
+#include "src/print/card_sheet.h"
 
 namespace {
 

@@ -8,13 +8,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The link's optimiser needs acorn, which Debian installs where node does not look.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-# The portrait atlas, the sound clips, the printable cards and the icons are made by native
-# tools, into assets/ and build/web-generated/: by the headless build, or by the native build
-# that TOVENRA_NATIVE_PRESET names when one is already built (the test command's desktop).
+# The portrait atlas, the font, the sound clips, the printable cards and the icons are made by
+# native tools, into that build's assets/ and web-generated/ (cmake/AssetTree.cmake): by the
+# headless build, or by the native build that TOVENRA_NATIVE_PRESET names when one is already
+# built (the test command's desktop). The web build packs them from there.
 native=${TOVENRA_NATIVE_PRESET:-headless}
 cmake --preset "$native" >/dev/null
 cmake --build --preset "$native" --target generated_assets -j "$(nproc)"
-cmake --preset web >/dev/null
+cmake --preset web -DTOVENRA_NATIVE_BUILD_DIR="$PWD/build/$native" >/dev/null
 cmake --build --preset web -j "$(nproc)"
 
 # What a player downloads: every file raw and gzip-compressed (as hosts send them), and

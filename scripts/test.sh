@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The game's folders include one another without loops. engine/ joins the check once its
+# modules no longer reach up to the runtime (they still form one loop through runtime/).
+scripts/check_folder_loops.sh src app tools
 jobs=$(nproc)
 
 cmake --preset desktop >/dev/null

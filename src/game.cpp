@@ -3,7 +3,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/ui_components.h"
-#include "src/core/session.h"
+#include "src/session/session.h"
 #include "src/effects/register_effects.h"
 #include "src/game/register_card_game.h"
 #include "src/motion/acceleration_state.h"
@@ -19,6 +19,20 @@
 #include "src/ui/translation_manager.h"
 
 namespace tov {
+namespace {
+
+// The once-per-run start-up call: the persistent "Instance" object and what it carries, in
+// this order (a dump lists them so).
+void MakePersistentObject() {
+  GameObject& instance = Runtime::Current().CreateObject("Instance");
+  Session& session = instance.AddComponent<Session>();
+  instance.AddComponent<SceneLoader>();
+  instance.AddComponent<SoundManager>();
+  instance.AddComponent<ResetLanguage>();
+  session.FollowStillnessOf(instance.AddComponent<AccelerationState>());
+}
+
+}  // namespace
 
 void RegisterGameComponents() {
   RegisterEngineComponents();
@@ -40,7 +54,7 @@ void RegisterGameComponents() {
 
 void RegisterGame(Runtime& runtime) {
   RegisterGameComponents();
-  runtime.SetStartupCall(&Session::Initialize);
+  runtime.SetStartupCall(&MakePersistentObject);
 }
 
 }  // namespace tov

@@ -1,7 +1,7 @@
 #include "src/ui/scene_loader.h"
 
 #include "engine/log/log.h"
-#include "src/core/session.h"
+#include "src/session/session.h"
 
 namespace tov {
 

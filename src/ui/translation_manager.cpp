@@ -4,7 +4,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
-#include "src/core/session.h"
+#include "src/session/session.h"
 
 namespace tov {
 namespace {

@@ -205,7 +205,7 @@ TEST_F(CliTest, ScriptedClicksReachButtonsByPathAndByField) {
 // must play from the title into a game, and every complete command line must be accepted
 // (run headless, since a test has no window).
 TEST_F(CliTest, TheReadmeExamplesRunAsWritten) {
-  std::ifstream in(fs::path(TOVENRA_ASSET_DIR).parent_path() / "README.md");
+  std::ifstream in(fs::path(TOVENRA_SOURCE_DIR) / "README.md");
   std::string line, script;
   std::vector<std::string> commands;
   bool inScript = false;

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "src/core/language.h"
-#include "src/core/session.h"
+#include "src/session/session.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov::testing {

@@ -105,7 +105,7 @@ class BrokenAssetTest : public ::testing::TestWithParam<BrokenAsset> {
     // Every asset file is a link to the real one; only the broken file is replaced.
     const fs::path real = TOVENRA_ASSET_DIR;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(real)) {
-      const fs::path mirror = dir / "assets" / fs::relative(entry.path(), real);
+      const fs::path mirror = dir / "assets" / entry.path().lexically_relative(real);
       if (entry.is_directory()) {
         fs::create_directories(mirror);
       } else {

@@ -8,7 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/enum_names.h"
-#include "src/core/session.h"
+#include "src/session/session.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/sound_extentions.h"
 #include "src/sound/sound_manager.h"

@@ -7,16 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "src/print/portrait_parts.h"
 #include "tools/atlas/atlas_packer.h"
 
 namespace tov::atlas {
 
-enum class Gender { Girl, Boy };
-
-// The sprite names of card `card` (1 to 18), back to front, as the portrait templates
-// layer them. `blink` puts the closed eyes in place of the eye part; `mark` adds the girl's
-// marker. Throws std::out_of_range for a card outside 1 to 18.
-std::vector<std::string> PortraitSprites(Gender gender, int card, bool blink = false, bool mark = false);
+using cards::Gender;
+using cards::PortraitSprites;
 
 // The sprites of an atlas JSON, by name. Throws std::runtime_error on a malformed entry.
 std::map<std::string, PackedSprite> ReadSprites(const nlohmann::json& atlasJson);

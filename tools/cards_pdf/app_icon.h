@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tools/cards_pdf/portrait_art.h"
+#include "src/print/portrait_art.h"
 
 namespace tov::cards {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tools/cards_pdf/app_icon.h"
-#include "tools/cards_pdf/card_sheet.h"
+#include "src/print/card_sheet.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Catalogue: every clip the game plays, where it goes and how it is mastered. The build
-// writes each one to assets/Audio/<folder>/<name>.wav.
+// writes each one to OUT/<folder>/<name>.wav (OUT: Audio/ of the build's asset tree).
 #pragma once
 
 #include <span>

@@ -16,7 +16,7 @@ class CardPreviewTest : public testing::GameAssetsTest {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(std::filesystem::path(TOVENRA_ASSET_DIR) / "atlases" / "portraits.json"))
-      GTEST_SKIP() << "assets/atlases/portraits.json is missing: build the portrait atlas first";
+      GTEST_SKIP() << "atlases/portraits.json of the build's asset tree is missing: build the portrait atlas first";
   }
   void TearDown() override { LaunchOptions::Clear(); }
 };

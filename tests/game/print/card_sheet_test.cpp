@@ -1,7 +1,7 @@
 // The printable deck as a printer sees it: the PDF is rendered back to pixels with poppler's
 // pdftoppm, and each card's place on the page is checked for a girl above and a boy below,
 // all 18 cards different from one another, and the cut marks in the margins.
-#include "tools/cards_pdf/card_sheet.h"
+#include "src/print/card_sheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/cards_pdf/card_sheet.h"
+#include "src/print/card_sheet.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

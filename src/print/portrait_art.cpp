@@ -1,4 +1,4 @@
-#include "tools/cards_pdf/portrait_art.h"
+#include "src/print/portrait_art.h"
 
 #include <librsvg/rsvg.h>
 
@@ -34,7 +34,7 @@ PortraitArt PortraitArt::Load(const std::filesystem::path& portraitsDir) {
   PortraitArt art;
   for (const Gender gender : {Gender::Girl, Gender::Boy}) {
     for (int card = 1; card <= 18; ++card) {
-      for (const std::string& name : atlas::PortraitSprites(gender, card)) {
+      for (const std::string& name : PortraitSprites(gender, card)) {
         if (art.parts_.contains(name)) continue;
         auto part = std::make_shared<Part>();
         part->file = portraitsDir / (name + ".svg");
@@ -51,7 +51,7 @@ PortraitArt PortraitArt::Load(const std::filesystem::path& portraitsDir) {
 
 void PortraitArt::Draw(cairo_t* cr, Gender gender, int card, double x, double y, double side) const {
   const RsvgRectangle viewport{x, y, side, side};
-  for (const std::string& name : atlas::PortraitSprites(gender, card)) {
+  for (const std::string& name : PortraitSprites(gender, card)) {
     const Part& part = *parts_.at(name);
     GError* error = nullptr;
     if (!rsvg_handle_render_document(part.handle, cr, &viewport, &error))

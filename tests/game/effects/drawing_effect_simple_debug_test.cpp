@@ -1,4 +1,4 @@
-#include "src/debug_gui/drawing_effect_simple_debug.h"
+#include "src/effects/drawing_effect_simple_debug.h"
 
 #include "tests/game/debug_gui/gui_fixture.h"
 

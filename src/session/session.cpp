@@ -1,23 +1,15 @@
-#include "src/core/session.h"
+#include "src/session/session.h"
 
 #include "src/motion/acceleration_state.h"
-#include "src/sound/sound_manager.h"
-#include "src/ui/reset_language.h"
-#include "src/ui/scene_loader.h"
 
 namespace tov {
 
-void Session::Initialize() { Runtime::Current().CreateObject("Instance").AddComponent<Session>(); }
-
 void Session::Awake() {
-  GameObject& self = GetGameObject();
-  self.MarkPersistent();
-  self.AddComponent<SceneLoader>();
-  self.AddComponent<SoundManager>();
-  self.AddComponent<ResetLanguage>();
-  accelerationState = &self.AddComponent<AccelerationState>();
+  GetGameObject().MarkPersistent();
   language = GetSystemLanguage();
 }
+
+void Session::FollowStillnessOf(AccelerationState& state) { accelerationState = &state; }
 
 tov::Language Session::GetSystemLanguage() const {
   switch (Runtime::Current().GetSystemLanguage()) {

@@ -1,6 +1,6 @@
 // Start-up: the persistent "Instance" object, the language it decides, and the frame rate
 // that follows the phone's stillness.
-#include "src/core/session.h"
+#include "src/session/session.h"
 
 #include <gtest/gtest.h>
 

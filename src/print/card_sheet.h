@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/cards_pdf/portrait_art.h"
+#include "src/print/portrait_art.h"
 
 namespace tov::cards {
 

@@ -1,6 +1,6 @@
-// The session: the persistent "Instance" object made once per run, which carries the
-// shared components, decides the language and lowers the frame rate while the phone lies
-// still.
+// The session: the component of the persistent "Instance" object (made once per run by the
+// game's start-up call, src/game.cpp) that decides the language and lowers the frame rate
+// while the phone lies still.
 #pragma once
 
 #include "engine/platform/system_language.h"
@@ -26,16 +26,15 @@ class Session : public SingletonBehaviour<Session> {
     v("accelerationState", accelerationState);
   }
 
-  // Marks the object persistent and adds, in order, SceneLoader, SoundManager,
-  // ResetLanguage and AccelerationState, then decides the language. Does not register in
-  // the singleton slot: Instance() finds the session by search.
+  // Marks the object persistent and decides the language. Does not register in the
+  // singleton slot: Instance() finds the session by search.
   void Awake() override;
   void Update() override;
 
+  // The stillness that lowers the frame rate; set once, when the persistent object is made.
+  void FollowStillnessOf(AccelerationState& state);
+
  private:
-  friend void RegisterGame(Runtime& runtime);
-  // The once-per-run start-up call: makes "Instance" with its Session.
-  static void Initialize();
   tov::Language GetSystemLanguage() const;
 
   tov::Language language = tov::Language::Ja;

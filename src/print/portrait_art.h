@@ -12,11 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "tools/atlas/contact_sheet.h"
+#include "src/print/portrait_parts.h"
 
 namespace tov::cards {
-
-using atlas::Gender;
 
 // The pastel behind a gender's portraits, 0xRRGGBB.
 std::uint32_t Pastel(Gender gender);
