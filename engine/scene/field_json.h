@@ -10,14 +10,16 @@
 // than one is refused.
 //
 // A reference a component cannot work without is declared `v.Required("cardPile", cardPile)`:
-// a file that leaves it out or sets it to null is refused, naming the field. Every other
-// visitor treats it as a plain field.
+// a file that leaves it out or sets it to null is refused, naming the field. A std::array of
+// references may be required too: then each element is. Every other visitor treats it as a
+// plain field.
 //
 // A field shown in dumps but never read from files is declared `v.DumpOnly("time", value)`
 // (value may be computed): JsonFieldWriter writes it, JsonFieldReader refuses a file that
 // sets it, and every other visitor ignores it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -165,8 +167,17 @@ class JsonFieldReader {
   void Required(const char* name, Ref<U>& field) {
     auto it = object_.find(name);
     if (it == object_.end() || it->is_null())
-      ctx_.Fail(prefix_ + name, std::string("is required (the component cannot work without it) but ") +
-                                    (it == object_.end() ? "is not set" : "is null"));
+      FailRequired(prefix_ + name, it == object_.end() ? "is not set" : "is null");
+    (*this)(name, field);
+  }
+  // Every element is required; an array of the wrong length is refused as any other.
+  template <class U, std::size_t N>
+  void Required(const char* name, std::array<Ref<U>, N>& field) {
+    auto it = object_.find(name);
+    if (it == object_.end()) FailRequired(prefix_ + name, "is not set");
+    if (it->is_array())
+      for (std::size_t i = 0; i < std::min(N, it->size()); ++i)
+        if ((*it)[i].is_null()) FailRequired(prefix_ + name + "[" + std::to_string(i) + "]", "is null");
     (*this)(name, field);
   }
   template <class T>
@@ -177,6 +188,10 @@ class JsonFieldReader {
   void RefuseUnknownKeys() const;
 
  private:
+  [[noreturn]] void FailRequired(const std::string& field, const char* state) const {
+    ctx_.Fail(field, std::string("is required (the component cannot work without it) but ") + state);
+  }
+
   template <class T>
   void Read(const nlohmann::json& j, T& field, const std::string& name) {
     if constexpr (std::is_same_v<T, bool>) {

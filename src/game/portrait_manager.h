@@ -48,9 +48,9 @@ class PortraitManager : public Component {
 
   template <class V>
   void fields(V& v) {
-    v("sprites", sprites);
+    v.Required("sprites", sprites);
     v("isShowAtRandomOnStart", isShowAtRandomOnStart);
-    v("blink", blink);
+    v.Required("blink", blink);
     v("blinkParts", blinkParts);
   }
 

@@ -18,10 +18,10 @@ class MenuManager : public Component {
 
   template <class V>
   void fields(V& v) {
-    v("btnClose", btnClose);
-    v("btnRestart", btnRestart);
-    v("btnTitle", btnTitle);
-    v("btnRule", btnRule);
+    v.Required("btnClose", btnClose);
+    v.Required("btnRestart", btnRestart);
+    v.Required("btnTitle", btnTitle);
+    v.Required("btnRule", btnRule);
   }
 };
 

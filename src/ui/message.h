@@ -24,7 +24,7 @@ class Message : public SingletonBehaviour<Message> {
 
   template <class V>
   void fields(V& v) {
-    v("textField", textField);
+    v.Required("textField", textField);
   }
 
  private:

@@ -94,6 +94,22 @@ std::string WavWithSampleRate(std::uint32_t rate) {
   return wav;
 }
 
+// A 1x1 PNG whose compressed data opens with a block of the reserved type: the decoder
+// refuses it without giving a reason.
+std::string PngWithoutDecoderReason() {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&png](const char* type, const std::string& data) {
+    for (int b = 0; b < 4; ++b) png += static_cast<char>(data.size() >> (24 - 8 * b));
+    png += type;
+    png += data;
+    png += std::string(4, '\0');  // the checksum, which the decoder does not check
+  };
+  chunk("IHDR", std::string("\0\0\0\1\0\0\0\1\x08\x02\0\0\0", 13));
+  chunk("IDAT", "\x78\x01\x07");
+  chunk("IEND", "");
+  return png;
+}
+
 // A shake from frame 5 on, after the phone lay still.
 constexpr const char* cShake = "0 accel 0 0 -1\n5 accel 2.5 -2.5 2\n";
 
@@ -200,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAsset{"TemplateIsAFifo", "templates/Girl.json", Fault::Fifo, "", "CardPreview", 0, "a FIFO"},
         BrokenAsset{"AtlasImageCorrupt", "atlases/portraits.png", Fault::Content,
                     "\x89PNG\r\n\x1a\n and then nothing", "CardPreview", 0, "not a PNG image that can be decoded"},
+        BrokenAsset{"AtlasImageWithoutDecoderReason", "atlases/portraits.png", Fault::Content,
+                    PngWithoutDecoderReason(), "CardPreview", 0, "can be decoded (damaged image data)"},
         BrokenAsset{"AtlasImageIsAFolder", "atlases/portraits.png", Fault::Folder, "", "CardPreview", 0,
                     "a folder"},
         BrokenAsset{"AtlasTableMissing", "atlases/portraits.json", Fault::Missing, "", "CardPreview", 0,

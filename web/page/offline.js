@@ -1,15 +1,63 @@
 // The service worker keeps the whole bundle, so the game starts again without a network
-// once it has been opened (sw.js, written by the build with the bundle's file list). It is
-// registered once the game has loaded, so that it finds the large files in the browser's
-// cache instead of downloading them a second time.
+// once it has been opened (sw.js, written by the build with the bundle's file list), and
+// this file starts the game (tovenra.js) when its files can be had once only:
+// - a page the worker already controls starts at once, from the worker's cache; once the
+//   game has loaded the worker looks for a new version;
+// - on a first visit the worker is registered first and the game starts once the worker
+//   has taken the page over, so the game's large files come from what the worker
+//   downloaded, even from a host that lets the browser cache nothing;
+// - where the worker cannot be had (no support, no https, an install that failed, a
+//   version waiting behind another tab, a forced reload past it) the game starts from the
+//   network.
+// When a version cannot be kept for offline play the worker says why, and the page shows it.
 'use strict';
-if ('serviceWorker' in navigator && window.isSecureContext) {
-  const register = () => {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline play unavailable: ' + e.message));
+(() => {
+  const page = window.TovenraPage;
+  let started = false;
+  const startGame = () => {
+    if (started) return;
+    started = true;
+    const script = document.createElement('script');
+    script.src = 'tovenra.js';
+    document.body.appendChild(script);
   };
-  if (window.tovenra) {
-    register();
-  } else {
-    window.addEventListener('tovenra-ready', register, { once: true });
+  const workers = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
+  if (!workers) {
+    startGame();
+    return;
   }
-}
+  workers.addEventListener('message', (event) => {
+    if (event.data?.type === 'tovenra-offline-failed') page.showNotice(page.text.offlineFailed(event.data.reason));
+  });
+  workers.startMessages();
+  const unavailable = (e) => console.warn('offline play unavailable: ' + e.message);
+
+  if (workers.controller) {
+    startGame();
+    // Registering again what is registered looks for nothing new: update() does.
+    const register = () => workers.register('sw.js').then((registration) => registration.update()).catch(unavailable);
+    if (window.tovenra) register();
+    else window.addEventListener('tovenra-ready', register, { once: true });
+    return;
+  }
+  workers.register('sw.js').then((registration) => {
+    const worker = registration.installing || registration.waiting;
+    if (!worker) {
+      startGame();  // already active: it took the page over, or the page was reloaded past it
+      return;
+    }
+    // Installed but waiting means an older version still has a tab: it will not take
+    // this page over while that tab is open.
+    const decide = () => {
+      if (workers.controller || worker.state === 'redundant' || (worker.state === 'installed' && registration.active)) {
+        startGame();
+      }
+    };
+    worker.addEventListener('statechange', decide);
+    workers.addEventListener('controllerchange', decide);
+    decide();
+  }, (e) => {
+    unavailable(e);
+    startGame();
+  });
+})();

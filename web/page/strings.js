@@ -36,6 +36,7 @@
       failed: (what) => `The game could not start: ${what}. Reload the page to try again.`,
       sceneMissing: (scene) => `There is no scene "${scene}" (or it is damaged), so the title is shown.`,
       titleBroken: 'The game\'s files are damaged: reload the page, or clear this site\'s data and open it again.',
+      offlineFailed: (why) => `This version could not be kept for offline play: ${why}. The next visit tries again.`,
     },
     // Japanese has no spaces to break at: "|" marks where a line may break (between
     // phrases), so no line starts with a lone final kana or punctuation; page.css keeps
@@ -62,6 +63,7 @@
       failed: (what) => `${mark('ゲームを|開始できませんでした：|')}${what}${mark('。|ページを|再読み込みしてください。')}`,
       sceneMissing: (scene) => `${mark('シーン「')}${scene}${mark('」が|ない|（または|壊れている）|ため、|タイトルを|表示しています。')}`,
       titleBroken: 'ゲームの|ファイルが|壊れています。|ページを|再読み込みするか、|このサイトの|データを|消去してから|開き直してください。',
+      offlineFailed: (why) => `${mark('この|バージョンを|オフライン用に|保存できませんでした：|')}${why}${mark('。|次に|開いたときに|もう一度|試します。')}`,
     }),
   };
   const language = /^ja\b/i.test(navigator.language || '') ? 'ja' : 'en';

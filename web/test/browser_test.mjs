@@ -10,6 +10,7 @@ import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { defaultRoot, startServer } from './serve.mjs';
 import { registerPartyCases } from './party_cases.mjs';
+import { registerOfflineCases } from './offline_cases.mjs';
 
 const root = process.argv[2] ? path.resolve(process.argv[2]) : defaultRoot;
 const chromiumPath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
@@ -964,6 +965,7 @@ async function tapObject(game, path) {
 }
 
 registerPartyCases(test, { openGame, startPlaying, assert, show, tapObject, screenRectOf, G, userAgents });
+registerOfflineCases(test, { openGame, assert, show, root, startServer });
 
 // ------------------------------------------------------------ runner
 

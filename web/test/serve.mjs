@@ -29,7 +29,9 @@ const mimeTypes = {
 };
 
 // Serves `dir` on `host`:`port` (0 picks a free port). Resolves to the listening server.
-export function startServer(dir, { port = 0, host = '127.0.0.1' } = {}) {
+// `serve(pathname, body)`, where given, sees every file before it is sent and answers the
+// bytes to send in its place (a test's tampered deploy, or its count of requests).
+export function startServer(dir, { port = 0, host = '127.0.0.1', serve = (pathname, body) => body } = {}) {
   const root = path.resolve(dir);
   const server = http.createServer(async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -60,7 +62,7 @@ export function startServer(dir, { port = 0, host = '127.0.0.1' } = {}) {
       return;
     }
     try {
-      const body = await fs.readFile(file);
+      const body = serve(url.pathname, await fs.readFile(file));
       res.writeHead(200, {
         'Content-Type': mimeTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
         'Content-Length': body.length,

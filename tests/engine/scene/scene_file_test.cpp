@@ -91,6 +91,19 @@ class FieldProbe : public Component {
   }
 };
 
+// Cannot work without its lid or either hinge.
+class RequiredProbe : public Component {
+ public:
+  Ref<GameObject> lid;
+  std::array<Ref<GameObject>, 2> hinges;
+
+  template <class V>
+  void fields(V& v) {
+    v.Required("lid", lid);
+    v.Required("hinges", hinges);
+  }
+};
+
 class MessageProbe : public Component {
  public:
   std::vector<std::string> heard;
@@ -116,6 +129,7 @@ class SceneFileTest : public testing::RuntimeTest {
     ComponentRegistry::Register<OtherTarget>("OtherTarget");
     ComponentRegistry::Register<FieldProbe>("FieldProbe");
     ComponentRegistry::Register<MessageProbe>("MessageProbe");
+    ComponentRegistry::Register<RequiredProbe>("RequiredProbe");
   }
 
   static nlohmann::json Dumped(const Component& c) {
@@ -286,6 +300,18 @@ TEST_F(SceneFileTest, BadScenesAreRefusedNamingTheFileTheObjectAndTheField) {
       {"a child's bad field",
        R"({"objects": [{"name": "Box", "children": [{"name": "Lid", "components": [{"type": "FieldTarget", "fields": {"id": true}}]}]}]})",
        {"\"Box/Lid\"", "FieldTarget", "\"id\""}},
+      {"required reference null",
+       R"({"objects": [{"name": "Box", "components": [{"type": "RequiredProbe", "fields": {"lid": null, "hinges": ["Box", "Box"]}}]}]})",
+       {"\"Box\"", "RequiredProbe", "\"lid\"", "is required", "is null"}},
+      {"required array left out",
+       R"({"objects": [{"name": "Box", "components": [{"type": "RequiredProbe", "fields": {"lid": "Box"}}]}]})",
+       {"\"Box\"", "\"hinges\"", "is not set"}},
+      {"required array with a null element",
+       R"({"objects": [{"name": "Box", "components": [{"type": "RequiredProbe", "fields": {"lid": "Box", "hinges": ["Box", null]}}]}]})",
+       {"\"Box\"", "\"hinges[1]\"", "is null"}},
+      {"required array too short",
+       R"({"objects": [{"name": "Box", "components": [{"type": "RequiredProbe", "fields": {"lid": "Box", "hinges": ["Box"]}}]}]})",
+       {"\"Box\"", "\"hinges\"", "2 elements"}},
       {"unknown object key", R"({"objects": [{"name": "Box", "colour": "red"}]})", {"\"Box\"", "\"colour\""}},
       {"object without a name", R"({"objects": [{"components": []}]})", {"name"}},
       {"no objects", R"({"things": []})", {"\"things\""}},
