@@ -10,9 +10,11 @@
 
 namespace tov::synth {
 
-// Variable bit rate quality, -0.1 to 1; 0.4 is about 110 kbit/s for mono, which keeps the
-// bells' and pads' tails clean.
-inline constexpr float cOggQuality = 0.4f;
+// Variable bit rate quality, -0.1 to 1. 0 is about 65 kbit/s for mono and cuts above about
+// 15 kHz, where the music holds less than a hundred-thousandth of its energy; the loops
+// decode to their exact length with the same seam as at 0.4. -0.1 saves another third but
+// smears the bells' attacks.
+inline constexpr float cOggQuality = 0.0f;
 
 // The whole file, mono at cSampleRate. The stream's serial number is fixed, so the same
 // signal always gives the same bytes. Samples are clamped to [-1, 1]. Throws

@@ -106,6 +106,9 @@ endforeach()
 # Every file but the worker itself, as the page asks for it: a folder's index by the folder.
 file(GLOB_RECURSE bundle_files RELATIVE "${DIST}" "${DIST}/*")
 list(REMOVE_ITEM bundle_files "sw.js")
+# The development scenes' package is fetched only by an address that names a scene: a
+# player's offline copy does without it.
+list(REMOVE_ITEM bundle_files "tovenra-dev.js" "tovenra-dev.data")
 list(SORT bundle_files)
 # The worker's own code is part of the version: a new one must not reuse an old cache.
 file(SHA256 "${WEB}/service_worker.js.in" digests)

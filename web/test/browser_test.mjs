@@ -1,8 +1,8 @@
 // Loads the browser bundle in headless Chromium and drives it as a phone would, on a
 // phone-sized touch screen: boot, WebGL 2, the start overlay and sound, the motion sensor
 // (granted, refused, absent, the wrong way round) and the on-screen buttons, the wake
-// lock, a hidden tab, offline play, the pages behind the links, the language, pacing, and
-// a whole game.
+// lock, a hidden tab, offline play, the pages behind the links, the language, pacing, a
+// whole game, and the bundle as a download (what a first visit costs, a file that fails).
 //   node web/test/browser_test.mjs [dir]     (default: build/web/dist; build it first)
 //   BROWSER_TEST_ONLY=text runs the cases whose names hold it; BROWSER_TEST_JOBS=n at once.
 // Every case also fails on a page error or a console error.
@@ -11,6 +11,7 @@ import { chromium } from 'playwright-core';
 import { defaultRoot, startServer } from './serve.mjs';
 import { registerPartyCases } from './party_cases.mjs';
 import { registerOfflineCases } from './offline_cases.mjs';
+import { registerBundleCases } from './bundle_cases.mjs';
 
 const root = process.argv[2] ? path.resolve(process.argv[2]) : defaultRoot;
 const chromiumPath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
@@ -966,6 +967,7 @@ async function tapObject(game, path) {
 
 registerPartyCases(test, { openGame, startPlaying, assert, show, tapObject, screenRectOf, G, userAgents });
 registerOfflineCases(test, { openGame, assert, show, root, startServer });
+registerBundleCases(test, { root, openGame, startPlaying, newPhoneContext, assert, show });
 
 // ------------------------------------------------------------ runner
 

@@ -6,6 +6,7 @@ import http from 'node:http';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const defaultRoot = path.resolve(here, '..', '..', 'build', 'web', 'dist');
@@ -28,11 +29,26 @@ const mimeTypes = {
   '.ico': 'image/x-icon',
 };
 
-// Serves `dir` on `host`:`port` (0 picks a free port). Resolves to the listening server.
+// What static hosts send compressed when the browser accepts it; images, sound and PDFs
+// are compressed already.
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.css', '.svg']);
+
+// Serves `dir` on `host`:`port` (0 picks a free port), gzip-compressed as hosts send it, so
+// that what the browser counts is what a player downloads. Resolves to the listening server.
 // `serve(pathname, body)`, where given, sees every file before it is sent and answers the
 // bytes to send in its place (a test's tampered deploy, or its count of requests).
 export function startServer(dir, { port = 0, host = '127.0.0.1', serve = (pathname, body) => body } = {}) {
   const root = path.resolve(dir);
+  // file -> { mtimeMs, size, gzip }: the bundle's large files are compressed once per build.
+  const compressed = new Map();
+  const gzipOf = async (file, body) => {
+    const stat = await fs.stat(file);
+    const hit = compressed.get(file);
+    if (hit && hit.mtimeMs === stat.mtimeMs && hit.size === body.length) return hit.gzip;
+    const gzip = zlib.gzipSync(body, { level: 9 });
+    compressed.set(file, { mtimeMs: stat.mtimeMs, size: body.length, gzip });
+    return gzip;
+  };
   const server = http.createServer(async (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -62,12 +78,20 @@ export function startServer(dir, { port = 0, host = '127.0.0.1', serve = (pathna
       return;
     }
     try {
-      const body = serve(url.pathname, await fs.readFile(file));
-      res.writeHead(200, {
-        'Content-Type': mimeTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
-        'Content-Length': body.length,
+      const original = await fs.readFile(file);
+      let body = serve(url.pathname, original);
+      const extension = path.extname(file).toLowerCase();
+      const headers = {
+        'Content-Type': mimeTypes[extension] ?? 'application/octet-stream',
         'Cache-Control': 'no-store',
-      });
+        Vary: 'Accept-Encoding',
+      };
+      if (compressible.has(extension) && /\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+        body = body === original ? await gzipOf(file, body) : zlib.gzipSync(body, { level: 9 });
+        headers['Content-Encoding'] = 'gzip';
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404).end();
