@@ -1,6 +1,7 @@
 #include "src/ui/scene_loader.h"
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "src/core/session.h"
 
 namespace tov {
