@@ -10,7 +10,7 @@
 #   scripts/include_counts.sh                     the headers that most of the tree sees
 #   scripts/include_counts.sh engine/ui/text.h    these headers (paths from the source root)
 #   scripts/include_counts.sh --all               every engine header, most included first
-#   scripts/include_counts.sh --build build/debug ...   another build folder
+#   scripts/include_counts.sh --build build/debug ...   another build folder (from the source root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_root=$(pwd -P)
@@ -42,6 +42,9 @@ if [[ ! -f "$build_dir/build.ninja" ]]; then
   echo "include_counts.sh: no ninja build in $build_dir; configure and build it first" >&2
   exit 1
 fi
+build_abs=$(cd "$build_dir" && pwd -P)
+# The source folder as the build names it (it may differ from ours through links).
+build_root=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build_dir/CMakeCache.txt" 2>/dev/null)
 
 if ((all)); then
   mapfile -t headers < <(find engine -name '*.h' | sort)
@@ -63,13 +66,13 @@ fi
 
 # One line per translation unit and header it includes, with paths from the source root;
 # headers outside the tree are dropped.
-pairs=$(ninja -C "$build_dir" -t deps | awk -v root="$source_root/" -v build="$build_dir" \
+pairs=$(ninja -C "$build_dir" -t deps | awk -v root="${build_root:-$source_root}/" -v build="$build_abs" \
   -v units="$units" '
   BEGIN { n = split(units, list, "\n"); for (i = 1; i <= n; i++) wanted[list[i]] = 1 }
   /^[^ ].*\.o: #deps / { sub(/: #deps .*/, ""); unit = ($0 in wanted) ? $0 : ""; next }
   /^    / && unit != "" {
     path = substr($0, 5)
-    if (path !~ /^\//) path = root build "/" path
+    if (path !~ /^\//) path = build "/" path
     if (index(path, root) != 1) next
     print unit "\t" substr(path, length(root) + 1)
   }' | sort -u)
