@@ -11,7 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/rx/rx.h"
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "src/game.h"
 
 #include "engine/runtime/runtime.h"
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "engine/ui/ui_components.h"
 #include "src/session/session.h"
 #include "src/effects/register_effects.h"

@@ -1,6 +1,6 @@
 #include "src/register_development.h"
 
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "src/effects/drawing_effect_simple_debug.h"
 #include "src/effects/after_effects.h"
 #include "src/effects/after_effects_mod.h"

@@ -1,7 +1,7 @@
 #include "engine/audio/audio_components.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 
 namespace tov {
 

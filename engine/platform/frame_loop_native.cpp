@@ -1,5 +1,6 @@
 #include "engine/platform/frame_loop.h"
 
+#include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 
 namespace tov {

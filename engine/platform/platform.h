@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/platform/local_site.h"
 #include "engine/platform/system_language.h"
@@ -17,6 +16,7 @@
 namespace tov {
 
 class Clock;
+class Gui;
 
 class Platform {
  public:
@@ -61,7 +61,7 @@ class Platform {
   virtual unsigned ScreenFramebuffer() const { return 0; }
   // The immediate-mode GUI drawn over the screen, made once the renderer exists; nullptr
   // where the platform draws none (the runtime then uses a NullGui).
-  virtual std::unique_ptr<Gui> CreateGui() { return nullptr; }
+  virtual std::unique_ptr<Gui> CreateGui();
 
  private:
   LocalSite ownSite_;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/routine/routine.h"

@@ -29,13 +29,14 @@
 
 #include "engine/input/accelerometer_guard.h"
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/system_language.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/clock.h"
 
 namespace tov {
 
 class Gui;
+class Platform;
 class Renderer;
 class RxScheduler;
 class RoutineScheduler;

@@ -2,8 +2,9 @@
 // one, its field declaration (for loading and dumping), its named messages and which hooks
 // it overrides.
 //
-// Register every type once at start-up: ComponentRegistry::Register<Session>("Session").
-// Registering the same type again under the same name does nothing.
+// Register every type once at start-up: ComponentRegistry::Register<Session>("Session"),
+// defined in component_registration.h, which only the registering files include. Registering
+// the same type again under the same name does nothing.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,7 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
+  // Defined in component_registration.h.
   template <class T>
   static const ComponentType& Register(std::string name);
 
@@ -65,5 +67,3 @@ class ComponentRegistry {
 };
 
 }  // namespace tov
-
-#include "engine/scene/component_registry_impl.h"

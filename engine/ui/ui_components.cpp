@@ -3,7 +3,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

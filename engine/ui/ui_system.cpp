@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

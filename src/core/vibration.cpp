@@ -1,5 +1,6 @@
 #include "src/core/vibration.h"
 
+#include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
 

@@ -1,6 +1,7 @@
 #include "src/effects/effect_mixer.h"
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/runtime/runtime.h"
 #include "src/debug_gui/gui_controls.h"

@@ -1,6 +1,6 @@
 #include "src/effects/register_effects.h"
 
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "src/effects/color_control.h"
 #include "src/effects/displacement.h"
 #include "src/effects/dot_matrix.h"

@@ -1,6 +1,7 @@
 #include "src/ui/canvas_hight_adjuster.h"
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
 

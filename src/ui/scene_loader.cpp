@@ -1,6 +1,7 @@
 #include "src/ui/scene_loader.h"
 
 #include "engine/log/log.h"
+#include "engine/platform/platform.h"
 #include "src/session/session.h"
 
 namespace tov {

@@ -12,7 +12,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
 #include "engine/runtime/runtime.h"
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "src/game/card_pile.h"
 #include "src/game/main_game_manager.h"
 #include "tests/soak/soak_player.h"

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/scene/field_json.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/runtime_fixture.h"
 

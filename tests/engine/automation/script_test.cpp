@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "engine/ui/button.h"
 #include "tests/support/runtime_fixture.h"
 

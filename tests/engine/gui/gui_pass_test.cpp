@@ -1,6 +1,7 @@
 #include "engine/gui/null_gui.h"
 #include "engine/gui/recording_gui.h"
 #include "engine/render/camera.h"
+#include "engine/scene/component_registration.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

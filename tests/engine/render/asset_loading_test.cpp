@@ -13,6 +13,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/field_json.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

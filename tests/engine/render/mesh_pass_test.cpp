@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
+#include "engine/scene/component_registration.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

@@ -15,7 +15,7 @@
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov {

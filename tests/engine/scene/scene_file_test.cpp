@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/component_registry.h"
+#include "engine/scene/component_registration.h"
 #include "engine/scene/field_json.h"
 #include "tests/support/runtime_fixture.h"
 

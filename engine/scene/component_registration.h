@@ -1,8 +1,17 @@
-// Template half of component_registry.h: builds a ComponentType from a component class.
+// Registration half of the component registry: builds a ComponentType from a component
+// class. Only the files that call ComponentRegistry::Register include this (it brings in the
+// JSON parser and the field visitors); finding registered types needs component_registry.h
+// alone.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
 
+#include "engine/scene/component_registry.h"
 #include "engine/scene/field_json.h"
 
 namespace tov::detail {
