@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   tov::Log::Clear();
   tov::fuzz::WriteInput(runtime.AssetRoot() / "materials" / "Fuzz.json", data, size);
-  runtime.GetRenderAssets().materials.clear();
+  runtime.GetAssets().render.materials.clear();
   try {
-    tov::MaterialRef::FromAssetName("materials/Fuzz");
+    tov::MaterialRef::FromAssetName(runtime.GetAssets(), "materials/Fuzz");
   } catch (const tov::AssetError&) {
   }
   return 0;

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_context.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_resources.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
 #include "engine/render/render_assets.h"
@@ -23,12 +25,15 @@ namespace {
 Runtime* gCurrent = nullptr;
 }  // namespace
 
+Gui& Gui::Current() { return Runtime::Current().GetGui(); }
+
 Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
     : platform_(platform),
-      assetRoot_(std::move(assetRoot)),
       rx_(std::make_unique<RxScheduler>()),
       routines_(std::make_unique<RoutineScheduler>()),
       renderAssets_(std::make_unique<RenderAssets>()),
+      clips_(std::make_unique<AudioClipCache>()),
+      assets_(std::make_unique<AssetContext>(AssetContext{std::move(assetRoot), *renderAssets_, *clips_})),
       ui_(std::make_unique<UiSystem>(*this)) {
   assert(!gCurrent && "Runtime: only one runtime may exist at a time");
   gCurrent = this;
@@ -57,7 +62,9 @@ Runtime::~Runtime() {
   rx_.reset();
   gui_.reset();
   // Cached assets hold GL objects, which go while the renderer's context still lives.
+  assets_.reset();
   renderAssets_.reset();
+  clips_.reset();
   ui_.reset();
   renderer_.reset();
   gCurrent = nullptr;
@@ -225,8 +232,8 @@ void Runtime::LoadSceneNow(const std::string& name) {
     throw std::logic_error("LoadSceneNow(\"" + name +
                            "\"): called from a hook, handler or routine while the frame still walks the objects it "
                            "would free; use LoadScene, which loads at the end of the frame");
-  SceneBuilder builder(*this);
-  std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assetRoot_ / "scenes" / (name + ".json"));
+  SceneBuilder builder(*this, *assets_);
+  std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assets_->root / "scenes" / (name + ".json"));
   while (!sceneRoots_.empty()) DestroyNow(*sceneRoots_.back());
   sceneName_ = name;
   std::vector<GameObject*> added;
@@ -238,13 +245,13 @@ void Runtime::LoadSceneNow(const std::string& name) {
 }
 
 GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* parent) {
-  const std::filesystem::path file = assetRoot_ / "templates" / (templateName + ".json");
+  const std::filesystem::path file = assets_->root / "templates" / (templateName + ".json");
   auto cached = templates_.find(templateName);
   if (cached == templates_.end()) {
     auto parsed = std::make_shared<const nlohmann::json>(SceneBuilder::ReadJsonFile(file, FileKind::Template));
     cached = templates_.emplace(templateName, std::move(parsed)).first;
   }
-  SceneBuilder builder(*this);
+  SceneBuilder builder(*this, *assets_);
   std::unique_ptr<GameObject> built = builder.BuildTemplateFromJson(*cached->second, file.string());
   GameObject& object = *built;
   if (parent) {
@@ -372,7 +379,7 @@ void Runtime::RebuildUpdateOrder() {
 void Runtime::RunGuiPass() {
   if (updateOrderVersion_ != structureVersion_) RebuildUpdateOrder();
   const glm::ivec2 screen = renderer_ ? renderer_->ScreenSize() : platform_.ScreenSize();
-  gui_->BeginPass(glm::vec2(screen), input_);
+  gui_->BeginPass(glm::vec2(screen), input_, clock_.DeltaTime(), *assets_);
   std::size_t count = guiOrder_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = guiOrder_[i];

@@ -40,6 +40,8 @@ class Renderer;
 class RxScheduler;
 class RoutineScheduler;
 class UiSystem;
+struct AssetContext;
+struct AudioClipCache;
 struct RenderAssets;
 
 class Runtime {
@@ -61,9 +63,10 @@ class Runtime {
   const std::vector<std::string>& MissedClicks() const { return missedClicks_; }
   RxScheduler& Rx() { return *rx_; }
   RoutineScheduler& Routines() { return *routines_; }
-  const std::filesystem::path& AssetRoot() const { return assetRoot_; }
-  // Textures, atlases and shaders loaded during this run (engine/render/render_assets.h).
-  RenderAssets& GetRenderAssets() { return *renderAssets_; }
+  const std::filesystem::path& AssetRoot() const { return assets_->root; }
+  // The asset root and this run's caches of textures, atlases, shaders, materials and
+  // clips, which every loader by name is given (engine/assets/asset_context.h).
+  AssetContext& GetAssets() { return *assets_; }
   // The renderer, or nullptr when the platform has no graphics.
   Renderer* GetRenderer() const { return renderer_.get(); }
   // Off: frames skip the render step (layout and the GUI pass still run), so a long headless
@@ -178,7 +181,6 @@ class Runtime {
   void ReportHookFailure(Component& component, const char* hookName, const char* what);
 
   Platform& platform_;
-  std::filesystem::path assetRoot_;
   Clock clock_;
   InputState input_;
   std::vector<std::string> missedClicks_;
@@ -208,6 +210,8 @@ class Runtime {
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> templates_;  // parsed, by name
   std::unique_ptr<RenderAssets> renderAssets_;
+  std::unique_ptr<AudioClipCache> clips_;
+  std::unique_ptr<AssetContext> assets_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Gui> gui_;

@@ -172,6 +172,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const json& o, GameObject*
       if (auto f = c.find("fields"); f != c.end()) {
         if (!f->is_object()) Fail(file, cwhere, "\"fields\" must be an object");
         FieldReadContext& ctx = contexts_.emplace_back();
+        ctx.assets = &assets_;
         ctx.file = file;
         ctx.objectPath = parentPath + name;
         ctx.component = typeName;

@@ -28,7 +28,8 @@ namespace tov {
 
 class SceneBuilder {
  public:
-  explicit SceneBuilder(Runtime& runtime) : runtime_(runtime) {}
+  // Objects are made for `runtime`; asset references load through `assets`.
+  SceneBuilder(Runtime& runtime, AssetContext& assets) : runtime_(runtime), assets_(assets) {}
 
   // Throws SceneFileError naming the file, the object and the field.
   std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path& file);
@@ -48,6 +49,7 @@ class SceneBuilder {
   void ResolveReferences(const std::vector<GameObject*>& roots);
 
   Runtime& runtime_;
+  AssetContext& assets_;
   std::vector<FieldReadContext> contexts_;
 };
 
