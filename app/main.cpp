@@ -100,7 +100,7 @@ int RunHeadless(const Options& o) {
         platform.SetFrameLimit(r.GetClock().FrameCount() + 1);
       }
       if (c.kind == ScriptCommand::Kind::Dump) write(r, c.argument);
-      if (c.kind == ScriptCommand::Kind::Screenshot) attempt([&] { WriteScreenshot(r, c.argument); });
+      if (c.kind == ScriptCommand::Kind::Screenshot) attempt([&] { WriteScreenshot(r.GetRenderer(), c.argument); });
     }
   };
   s.finished = [&](Runtime& r) {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the native game and its tests and runs them, runs them
+# Installs what is missing, checks that no engine module below the runtime includes it,
+# builds the native game and its tests and runs them, runs them
 # again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking with assertions
 # on, gives each file loader's fuzzer a bounded time, then builds the browser bundle and
 # tests it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check_layers.sh
 jobs=$(nproc)
 
 cmake --preset desktop >/dev/null

@@ -8,6 +8,7 @@
 
 #include "engine/assets/asset_context.h"
 #include "engine/audio/audio_device.h"
+#include "engine/automation/scripted_clicks.h"
 #include "engine/audio/audio_resources.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
@@ -16,6 +17,7 @@
 #include "engine/routine/routine.h"
 #include "engine/rx/rx.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/hook_call.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
@@ -29,12 +31,13 @@ Gui& Gui::Current() { return Runtime::Current().GetGui(); }
 
 Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
     : platform_(platform),
-      rx_(std::make_unique<RxScheduler>()),
-      routines_(std::make_unique<RoutineScheduler>()),
+      rx_(std::make_unique<RxScheduler>(clock_)),
+      routines_(std::make_unique<RoutineScheduler>(clock_)),
       renderAssets_(std::make_unique<RenderAssets>()),
       clips_(std::make_unique<AudioClipCache>()),
       assets_(std::make_unique<AssetContext>(AssetContext{std::move(assetRoot), *renderAssets_, *clips_})),
-      ui_(std::make_unique<UiSystem>(*this)) {
+      ui_(std::make_unique<UiSystem>(*this, assets_->root / "fonts" / "ui.otf",
+                                     [this] { return platform_.InputHint(GetSystemLanguage()); })) {
   assert(!gCurrent && "Runtime: only one runtime may exist at a time");
   gCurrent = this;
   if (platform_.HasGraphics()) {
@@ -174,11 +177,6 @@ void Runtime::CallHook(Component& component, const char* hookName, void (Compone
   CallHookWith(component, hookName, [&] { (component.*hook)(); });
 }
 
-void Runtime::ReportHookFailure(Component& component, const char* hookName, const char* what) {
-  Log::Error(std::string(hookName) + " of " + component.Type().name + " on \"" + component.GetGameObject().Path() +
-             "\" threw: " + what);
-}
-
 void Runtime::Destroy(GameObject& object) {
   if (object.destroying_) return;
   object.destroying_ = true;
@@ -284,7 +282,7 @@ bool Runtime::RunFrame() {
   routines_->Tick();
   Audio().Update(clock_.DeltaTime());
   ui_->Layout(platform_.ScreenSize());
-  if (renderer_ && drawing_) renderer_->RenderFrame(*this);
+  if (renderer_ && drawing_) renderer_->RenderFrame(*this, *ui_);
   RunGuiPass();
   platform_.Present();
   DestroyMarked();
@@ -308,32 +306,7 @@ void Runtime::ReadInput() {
   std::vector<std::string> clicks;
   clicks.swap(input_.clickTargets);
   missedClicks_.clear();
-  for (const std::string& target : clicks) {
-    GameObject* object = Find(target);
-    if (!object) {
-      // `Type.field`: the object that the first active component of Type refers to.
-      std::size_t dot = target.find('.');
-      const ComponentType* type = dot == std::string::npos ? nullptr : ComponentRegistry::Find(target.substr(0, dot));
-      if (type) {
-        std::string field = target.substr(dot + 1);
-        VisitActive([&](GameObject& o) {
-          for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-            Component& c = o.ComponentAt(i);
-            if (&c.Type() == type && type->findReference(c, field, object)) return false;
-          }
-          return true;
-        });
-      }
-    }
-    Button* button = object ? object->GetComponent<Button>() : nullptr;
-    if (!button) {
-      Log::Warning("click on \"" + target + "\": no active button there");
-      missedClicks_.push_back(target);
-    } else if (!button->Click()) {
-      Log::Warning("click on \"" + target + "\": the button is not interactable");
-      missedClicks_.push_back(target);
-    }
-  }
+  DeliverScriptedClicks(*this, clicks, missedClicks_);
   ui_->HandlePointer(input_);
 }
 

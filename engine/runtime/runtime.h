@@ -31,6 +31,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_view.h"
 #include "engine/time/clock.h"
 
 namespace tov {
@@ -44,7 +45,7 @@ struct AssetContext;
 struct AudioClipCache;
 struct RenderAssets;
 
-class Runtime {
+class Runtime : public ObjectHost, public SceneView {
  public:
   // `assetRoot` holds scenes/ and templates/.
   Runtime(Platform& platform, std::filesystem::path assetRoot);
@@ -121,7 +122,7 @@ class Runtime {
     return found;
   }
   // Every live object, persistent ones first, depth first in order.
-  void VisitAll(const std::function<void(GameObject&)>& visit) const;
+  void VisitAll(const std::function<void(GameObject&)>& visit) const override;
 
   // ---- scenes and templates ----
   // Loads assets/scenes/NAME.json at the end of this frame in place of the current scene.
@@ -150,24 +151,20 @@ class Runtime {
 
   // Changes whenever objects or components are added, removed or moved (not when they
   // are enabled or disabled), so per-frame lists know when to rebuild.
-  std::uint64_t StructureVersion() const { return structureVersion_; }
-
-  // ---- used by GameObject ----
-  void OnHierarchyChanged() { ++structureVersion_; }
-  void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent);
-  std::unique_ptr<GameObject> DetachTopLevel(GameObject& object);
-  // Runs Awake/OnEnable or OnDisable on `object`'s tree after its activity changed.
-  void ApplyActivity(GameObject& object, bool parentActive);
-  void AwakeComponent(Component& component);
-  void SetComponentLive(Component& component, bool live);
-  // Runs `hook` on `component`, logging what it throws.
-  void CallHook(Component& component, const char* hookName, void (Component::*hook)());
-  // Runs `call`, a hook of `component` that takes arguments, logging what it throws; false
-  // when it threw.
-  template <class F>
-  bool CallHookWith(Component& component, const char* hookName, F&& call);
+  std::uint64_t StructureVersion() const override { return structureVersion_; }
 
  private:
+  // ---- the ObjectHost, for GameObject, Component and the scene builder ----
+  Runtime& HostRuntime() override { return *this; }
+  void OnHierarchyChanged() override { ++structureVersion_; }
+  void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent) override;
+  std::unique_ptr<GameObject> DetachTopLevel(GameObject& object) override;
+  void ApplyActivity(GameObject& object, bool parentActive) override;
+  void AwakeComponent(Component& component) override;
+  void SetComponentLive(Component& component, bool live) override;
+  // Runs `hook` on `component`, logging what it throws.
+  void CallHook(Component& component, const char* hookName, void (Component::*hook)());
+
   template <class F>
   void VisitActive(F&& visit) const;  // stops when visit returns false
   void ReadInput();
@@ -178,7 +175,6 @@ class Runtime {
   void RebuildUpdateOrder();
   void DestroyMarked();
   void DestroyNow(GameObject& object);
-  void ReportHookFailure(Component& component, const char* hookName, const char* what);
 
   Platform& platform_;
   Clock clock_;
@@ -220,19 +216,6 @@ class Runtime {
 // Shorthands for game code.
 inline Clock& Time() { return Runtime::Current().GetClock(); }
 inline const InputState& Input() { return Runtime::Current().GetInput(); }
-
-template <class F>
-bool Runtime::CallHookWith(Component& component, const char* hookName, F&& call) {
-  try {
-    call();
-    return true;
-  } catch (const std::exception& e) {
-    ReportHookFailure(component, hookName, e.what());
-  } catch (...) {
-    ReportHookFailure(component, hookName, "a non-standard exception");
-  }
-  return false;
-}
 
 template <class F>
 void Runtime::VisitActive(F&& visit) const {

@@ -28,8 +28,8 @@ namespace tov {
 
 class SceneBuilder {
  public:
-  // Objects are made for `runtime`; asset references load through `assets`.
-  SceneBuilder(Runtime& runtime, AssetContext& assets) : runtime_(runtime), assets_(assets) {}
+  // Objects are made for `host`; asset references load through `assets`.
+  SceneBuilder(ObjectHost& host, AssetContext& assets) : host_(host), assets_(assets) {}
 
   // Throws SceneFileError naming the file, the object and the field.
   std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path& file);
@@ -48,7 +48,7 @@ class SceneBuilder {
   std::unique_ptr<GameObject> BuildObject(const nlohmann::json& object, GameObject* parent, const std::string& file);
   void ResolveReferences(const std::vector<GameObject*>& roots);
 
-  Runtime& runtime_;
+  ObjectHost& host_;
   AssetContext& assets_;
   std::vector<FieldReadContext> contexts_;
 };
