@@ -74,7 +74,7 @@ void Renderer::RenderFrame(SceneView& scene, const UiSystem& ui) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (!collected_ || scene.StructureVersion() != structureVersion_) CollectComponents(scene);
+  if (!collected_ || scene.GetStructureVersion() != structureVersion_) CollectComponents(scene);
   drawing_.clear();
   for (Camera* camera : cameras_) {
     if (camera->IsActiveAndEnabled()) drawing_.push_back(camera);
@@ -112,7 +112,7 @@ void Renderer::CollectComponents(SceneView& scene) {
     }
   });
   std::erase_if(images_, [](const CameraImage& i) { return !i.camera; });
-  structureVersion_ = scene.StructureVersion();
+  structureVersion_ = scene.GetStructureVersion();
   collected_ = true;
   spritesChanged_ = true;
 }

@@ -61,10 +61,10 @@ class Runtime : public ObjectHost, public SceneView {
   Clock& GetClock() { return clock_; }
   const InputState& GetInput() const { return input_; }
   // The scripted clicks of this frame that no active, interactable button took.
-  const std::vector<std::string>& MissedClicks() const { return missedClicks_; }
-  RxScheduler& Rx() { return *rx_; }
-  RoutineScheduler& Routines() { return *routines_; }
-  const std::filesystem::path& AssetRoot() const { return assets_->root; }
+  const std::vector<std::string>& GetMissedClicks() const { return missedClicks_; }
+  RxScheduler& GetRx() { return *rx_; }
+  RoutineScheduler& GetRoutines() { return *routines_; }
+  const std::filesystem::path& GetAssetRoot() const { return assets_->root; }
   // The asset root and this run's caches of textures, atlases, shaders, materials and
   // clips, which every loader by name is given (engine/assets/asset_context.h).
   AssetContext& GetAssets() { return *assets_; }
@@ -74,7 +74,7 @@ class Runtime : public ObjectHost, public SceneView {
   // run can draw one frame in many. On from the start.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
   // The screen-space UI: layout, pointer clicks, what to draw (engine/ui/ui_system.h).
-  UiSystem& Ui() { return *ui_; }
+  UiSystem& GetUi() { return *ui_; }
   // The immediate-mode GUI of the GUI pass: the platform's when it draws, else a NullGui.
   Gui& GetGui() const { return *gui_; }
   // Replaces it (tests record with a RecordingGui).
@@ -90,8 +90,8 @@ class Runtime : public ObjectHost, public SceneView {
   static constexpr std::size_t cMaxKeptUrls = 64;
   void OpenUrl(const std::string& url);
   // The last cMaxKeptUrls addresses opened, oldest first, and how many were opened in all.
-  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
-  std::size_t OpenedUrlCount() const { return openedUrlCount_; }
+  const std::vector<std::string>& GetOpenedUrls() const { return openedUrls_; }
+  std::size_t GetOpenedUrlCount() const { return openedUrlCount_; }
 
   // ---- objects ----
   // A new, active, top-level object of the current scene.
@@ -132,7 +132,7 @@ class Runtime : public ObjectHost, public SceneView {
   // the current scene. Not from hooks, handlers or routines of a running frame (asserts):
   // the frame still walks the objects it would free; LoadScene is for those.
   void LoadSceneNow(const std::string& name);
-  const std::string& SceneName() const { return sceneName_; }
+  const std::string& GetSceneName() const { return sceneName_; }
   // Makes assets/templates/NAME.json into live objects under `parent` (top level if null);
   // throws SceneFileError. Each template file is read and parsed once per runtime (the
   // title makes 686 portraits from one); one that cannot be read or parsed is tried afresh
@@ -151,7 +151,7 @@ class Runtime : public ObjectHost, public SceneView {
 
   // Changes whenever objects or components are added, removed or moved (not when they
   // are enabled or disabled), so per-frame lists know when to rebuild.
-  std::uint64_t StructureVersion() const override { return structureVersion_; }
+  std::uint64_t GetStructureVersion() const override { return structureVersion_; }
 
  private:
   // ---- the ObjectHost, for GameObject, Component and the scene builder ----

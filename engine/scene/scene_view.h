@@ -16,7 +16,7 @@ class SceneView {
   virtual void VisitAll(const std::function<void(GameObject&)>& visit) const = 0;
   // Changes whenever objects or components are added, removed or moved (not when they
   // are enabled or disabled).
-  virtual std::uint64_t StructureVersion() const = 0;
+  virtual std::uint64_t GetStructureVersion() const = 0;
 
  protected:
   ~SceneView() = default;

@@ -38,7 +38,7 @@ void UiSystem::Collect() {
   scene_.VisitAll([this](GameObject& object) {
     for (Canvas* canvas : object.GetComponents<Canvas>()) canvases_.emplace_back(*canvas);
   });
-  structureVersion_ = scene_.StructureVersion();
+  structureVersion_ = scene_.GetStructureVersion();
 }
 
 glm::vec2 UiSystem::ToScreen(glm::vec2 canvasPoint) const {
@@ -46,7 +46,7 @@ glm::vec2 UiSystem::ToScreen(glm::vec2 canvasPoint) const {
 }
 
 void UiSystem::Layout(glm::ivec2 screenSize) {
-  if (scene_.StructureVersion() != structureVersion_) Collect();
+  if (scene_.GetStructureVersion() != structureVersion_) Collect();
   quads_.clear();
   targets_.clear();
   buttons_.clear();
