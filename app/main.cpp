@@ -93,14 +93,14 @@ int RunHeadless(const Options& o) {
   s.endOfFrame = [&](Runtime& r) {
     for (const ScriptCommand& c : script.commands) {
       if (c.frame != r.GetClock().FrameCount()) continue;
-      if (c.required && std::count(r.MissedClicks().begin(), r.MissedClicks().end(), c.argument)) {
+      if (c.required && std::count(r.GetMissedClicks().begin(), r.GetMissedClicks().end(), c.argument)) {
         std::fprintf(stderr, "tovenra: %s:%d: click! \"%s\": no active, interactable button took it; the run stops\n",
                      o.scriptFile.c_str(), c.line, c.argument.c_str());
         status = 1;
         platform.SetFrameLimit(r.GetClock().FrameCount() + 1);
       }
       if (c.kind == ScriptCommand::Kind::Dump) write(r, c.argument);
-      if (c.kind == ScriptCommand::Kind::Screenshot) attempt([&] { WriteScreenshot(r, c.argument); });
+      if (c.kind == ScriptCommand::Kind::Screenshot) attempt([&] { WriteScreenshot(r.GetRenderer(), c.argument); });
     }
   };
   s.finished = [&](Runtime& r) {

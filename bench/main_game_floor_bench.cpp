@@ -180,8 +180,8 @@ void BM_MainGameFloor(benchmark::State& state) {
     const GLuint program = shader.Program(p);
     return Pass{program, glGetUniformLocation(program, "_MainTex"), glGetUniformLocation(program, "_MainTex_TexelSize")};
   };
-  const auto twistShader = tov::Shader::Find("Custom/Twist");
-  const auto shakerShader = tov::Shader::Find("Custom/Shaker");
+  const auto twistShader = tov::Shader::Find(tov::Runtime::Current().GetAssets(), "Custom/Twist");
+  const auto shakerShader = tov::Shader::Find(tov::Runtime::Current().GetAssets(), "Custom/Shaker");
   if (!spriteProgram || !twistShader || !shakerShader || shakerShader->PassCount() != 2 || !atlas) {
     state.SkipWithError("the floor's programs or the portrait's atlas are missing");
     return;

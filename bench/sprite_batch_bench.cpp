@@ -93,7 +93,7 @@ void BM_PortraitFrame(benchmark::State& state) {
         tov::GameObject& part = runtime.CreateObject("Part");
         part.SetParent(&portrait);
         auto& renderer = part.AddComponent<tov::SpriteRenderer>();
-        renderer.sprite = tov::SpriteRef::FromAssetName("parts/part" + std::to_string(p));
+        renderer.sprite = tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part" + std::to_string(p));
         renderer.sortingOrder = p;
       }
     }
@@ -128,8 +128,8 @@ void BM_SpriteOrder(benchmark::State& state) {
   {
     tov::Runtime runtime(platform, assets);
     std::vector<tov::SpriteRenderer*> renderers;
-    const tov::SpriteRef open = tov::SpriteRef::FromAssetName("parts/part2");
-    const tov::SpriteRef closed = tov::SpriteRef::FromAssetName("parts/part3");
+    const tov::SpriteRef open = tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part2");
+    const tov::SpriteRef closed = tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part3");
     for (int i = 0; i < cPortraits; ++i) {
       tov::GameObject& portrait = runtime.CreateObject("Portrait");
       portrait.transform.localPosition = {static_cast<float>(i % 14) * 0.8f - 5.2f,
@@ -138,7 +138,7 @@ void BM_SpriteOrder(benchmark::State& state) {
         tov::GameObject& part = runtime.CreateObject("Part");
         part.SetParent(&portrait);
         auto& renderer = part.AddComponent<tov::SpriteRenderer>();
-        renderer.sprite = tov::SpriteRef::FromAssetName("parts/part" + std::to_string(p));
+        renderer.sprite = tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part" + std::to_string(p));
         renderer.sortingOrder = p;
         renderers.push_back(&renderer);
       }

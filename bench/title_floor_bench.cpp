@@ -213,11 +213,11 @@ void BM_TitleFloor(benchmark::State& state) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const tov::Font* font = runtime.Ui().LoadedFont();
+  const tov::Font* font = runtime.GetUi().LoadedFont();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tov::Font::cAtlasSize, tov::Font::cAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                font->AtlasPixels().data());
   std::vector<UiRun> runs;
-  const std::vector<UiVertex> ui = UiQuads(runtime.Ui().Quads(), fontAtlas, runs);
+  const std::vector<UiVertex> ui = UiQuads(runtime.GetUi().Quads(), fontAtlas, runs);
 
   const unsigned spriteProgram = Program(cSpriteVertex, cSpriteFragment, state);
   unsigned uiPrograms[3];

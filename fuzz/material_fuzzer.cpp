@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return r;
   }();
   tov::Log::Clear();
-  tov::fuzz::WriteInput(runtime.AssetRoot() / "materials" / "Fuzz.json", data, size);
-  runtime.GetRenderAssets().materials.clear();
+  tov::fuzz::WriteInput(runtime.GetAssetRoot() / "materials" / "Fuzz.json", data, size);
+  runtime.GetAssets().render.materials.clear();
   try {
-    tov::MaterialRef::FromAssetName("materials/Fuzz");
+    tov::MaterialRef::FromAssetName(runtime.GetAssets(), "materials/Fuzz");
   } catch (const tov::AssetError&) {
   }
   return 0;

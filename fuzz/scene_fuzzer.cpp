@@ -9,7 +9,8 @@
 #include "fuzz/scene_loading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tov::SceneBuilder builder(tov::fuzz::SceneRuntime());
+  tov::Runtime& runtime = tov::fuzz::SceneRuntime();
+  tov::SceneBuilder builder(runtime, runtime.GetAssets());
   try {
     const std::string file = "scenes/Fuzz.json";
     builder.BuildSceneFromJson(

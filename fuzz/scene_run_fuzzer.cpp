@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return r;
   }();
   tov::Log::Clear();
-  tov::fuzz::WriteInput(runtime.AssetRoot() / "scenes" / "Fuzz.json", data, size);
+  tov::fuzz::WriteInput(runtime.GetAssetRoot() / "scenes" / "Fuzz.json", data, size);
   try {
     runtime.LoadSceneNow("Fuzz");
   } catch (const tov::SceneFileError&) {

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return r;
   }();
   tov::Log::Clear();
-  tov::fuzz::WriteInput(runtime.AssetRoot() / "shaders" / "Fuzz.glsl", data, size);
-  runtime.GetRenderAssets().shaders.clear();
-  if (const auto shader = tov::Shader::Find("Fuzz")) {
+  tov::fuzz::WriteInput(runtime.GetAssetRoot() / "shaders" / "Fuzz.glsl", data, size);
+  runtime.GetAssets().render.shaders.clear();
+  if (const auto shader = tov::Shader::Find(runtime.GetAssets(), "Fuzz")) {
     for (int pass = 0; pass < shader->PassCount(); ++pass) shader->PassAt(pass);
   }
   return 0;

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the native game and its tests and runs them, runs them
+# Installs what is missing, checks that no engine module below the runtime includes it,
+# builds the native game and its tests and runs them, runs them
 # again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking with assertions
 # on, gives each file loader's fuzzer a bounded time, then builds the browser bundle and
 # tests it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-# The game's folders include one another without loops. engine/ joins the check once its
-# modules no longer reach up to the runtime (they still form one loop through runtime/).
+scripts/check_layers.sh
+# The game's folders include one another without loops. engine/ is not there yet: the frame
+# loops in platform/ drive the runtime, render and ui draw each other, and loaders take their
+# error type from render/ (scripts/check_folder_loops.sh engine lists the steps).
 scripts/check_folder_loops.sh src app tools
 jobs=$(nproc)
 

@@ -13,6 +13,8 @@
 
 namespace tov {
 
+struct AssetContext;
+
 class AudioClip {
  public:
   // Decodes `file` (.wav or .ogg, chosen by its content, not its name); the clip is named
@@ -58,7 +60,7 @@ class AudioClipRef {
   // Implicit, so that a clip can be given wherever a clip field is expected.
   AudioClipRef(std::shared_ptr<AudioClip> clip) : clip_(std::move(clip)) {}  // NOLINT(google-explicit-constructor)
   // Throws AssetError when neither folder holds a clip of that name.
-  static AudioClipRef FromAssetName(const std::string& assetName);
+  static AudioClipRef FromAssetName(AssetContext& assets, const std::string& assetName);
   std::string AssetName() const { return clip_ ? clip_->Name() : std::string(); }
   const std::shared_ptr<AudioClip>& Shared() const { return clip_; }
   AudioClip* Get() const { return clip_.get(); }

@@ -8,7 +8,6 @@
 
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
-#include "engine/runtime/runtime.h"
 
 namespace tov {
 namespace {
@@ -45,15 +44,8 @@ std::map<std::string, std::filesystem::path> ClipFiles(const std::filesystem::pa
   return files;
 }
 
-// Decoded clips shared while anyone holds them; a file changed on disk is decoded again.
-struct CachedClip {
-  std::weak_ptr<AudioClip> clip;
-  std::filesystem::file_time_type modified;
-  std::uintmax_t size = 0;
-};
-
-std::shared_ptr<AudioClip> LoadShared(const std::filesystem::path& file) {
-  static std::unordered_map<std::string, CachedClip> cache;
+std::shared_ptr<AudioClip> LoadShared(AudioClipCache& clips, const std::filesystem::path& file) {
+  auto& cache = clips.entries;
   std::error_code error;
   const std::string key = std::filesystem::absolute(file, error).lexically_normal().string();
   const auto modified = std::filesystem::last_write_time(file, error);
@@ -64,18 +56,17 @@ std::shared_ptr<AudioClip> LoadShared(const std::filesystem::path& file) {
   }
   std::erase_if(cache, [](const auto& entry) { return entry.second.clip.expired(); });
   auto clip = AudioClip::Load(file);
-  cache[key] = CachedClip{clip, modified, size};
+  cache[key] = AudioClipCache::Entry{clip, modified, size};
   return clip;
 }
 
 }  // namespace
 
-std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::filesystem::path& assetRoot,
-                                                     const std::string& folder) {
+std::vector<std::shared_ptr<AudioClip>> LoadAllClips(AssetContext& assets, const std::string& folder) {
   std::vector<std::shared_ptr<AudioClip>> clips;
-  for (const auto& [name, file] : ClipFiles(assetRoot / folder)) {
+  for (const auto& [name, file] : ClipFiles(assets.root / folder)) {
     try {
-      clips.push_back(LoadShared(file));
+      clips.push_back(LoadShared(assets.clips, file));
     } catch (const std::exception& e) {  // AssetError, or a decoder's refusal of what it found
       Log::Error(std::string("audio: ") + e.what() + "; the clip is skipped");
     }
@@ -83,21 +74,16 @@ std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::filesystem::path
   return clips;
 }
 
-std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::string& folder) {
-  return LoadAllClips(Runtime::Current().AssetRoot(), folder);
-}
-
-std::shared_ptr<AudioClip> FindClip(const std::filesystem::path& assetRoot, const std::string& name) {
+std::shared_ptr<AudioClip> FindClip(AssetContext& assets, const std::string& name) {
   for (const char* folder : cClipFolders) {
-    auto files = ClipFiles(assetRoot / folder);
-    if (auto it = files.find(name); it != files.end()) return LoadShared(it->second);
+    auto files = ClipFiles(assets.root / folder);
+    if (auto it = files.find(name); it != files.end()) return LoadShared(assets.clips, it->second);
   }
   return nullptr;
 }
 
-AudioClipRef AudioClipRef::FromAssetName(const std::string& assetName) {
-  if (!Runtime::Exists()) throw AssetError("audio clip \"" + assetName + "\": no runtime, so no asset folder");
-  auto clip = FindClip(Runtime::Current().AssetRoot(), assetName);
+AudioClipRef AudioClipRef::FromAssetName(AssetContext& assets, const std::string& assetName) {
+  auto clip = FindClip(assets, assetName);
   if (!clip) throw AssetError("audio clip \"" + assetName + "\" is in neither Audio/SE nor Audio/BGM");
   return AudioClipRef(std::move(clip));
 }

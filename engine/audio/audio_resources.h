@@ -5,7 +5,7 @@
 // or beside it as the other kind, where .ogg wins over .wav (the synthesiser writes .wav, so
 // a hand-made .ogg replaces the generated sound without deleting it). Clips are decoded once
 // per run and shared: loading a folder again, or naming a clip in a scene file, gives the
-// same clip.
+// same clip. The sharing is the run's AudioClipCache (AssetContext::clips).
 #pragma once
 
 #include <filesystem>
@@ -13,19 +13,33 @@
 #include <string>
 #include <vector>
 
+#include <unordered_map>
+
+#include "engine/assets/asset_context.h"
 #include "engine/audio/audio_clip.h"
 
 namespace tov {
 
-// Every .wav and .ogg clip of `assetRoot`/`folder` (extension case ignored), in file-name
-// order of the clip names (byte order). A file that cannot be decoded is skipped with a
-// Log::Error line naming it; a missing folder gives no clips (a scene may have no sound).
-std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::filesystem::path& assetRoot, const std::string& folder);
-// The same under the running runtime's asset root (Runtime::Current().AssetRoot()).
-std::vector<std::shared_ptr<AudioClip>> LoadAllClips(const std::string& folder);
+// Decoded clips by absolute file, shared while anyone holds them; a file changed on disk
+// is decoded again.
+struct AudioClipCache {
+  struct Entry {
+    std::weak_ptr<AudioClip> clip;
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+  };
+  std::unordered_map<std::string, Entry> entries;
+};
 
-// The clip named `name` in "Audio/SE", else "Audio/BGM", under `assetRoot`; nullptr when
-// neither holds one. Throws AssetError naming the file when the file is there but corrupt.
-std::shared_ptr<AudioClip> FindClip(const std::filesystem::path& assetRoot, const std::string& name);
+// Every .wav and .ogg clip of `folder` under the asset root (extension case ignored), in
+// file-name order of the clip names (byte order). A file that cannot be decoded is skipped
+// with a Log::Error line naming it; a missing folder gives no clips (a scene may have no
+// sound).
+std::vector<std::shared_ptr<AudioClip>> LoadAllClips(AssetContext& assets, const std::string& folder);
+
+// The clip named `name` in "Audio/SE", else "Audio/BGM", under the asset root; nullptr
+// when neither holds one. Throws AssetError naming the file when the file is there but
+// corrupt.
+std::shared_ptr<AudioClip> FindClip(AssetContext& assets, const std::string& name);
 
 }  // namespace tov

@@ -20,11 +20,11 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
   json dump;
   dump["frame"] = r.GetClock().FrameCount();
   dump["time"] = r.GetClock().NowPrecise();
-  dump["scene"] = r.SceneName();
+  dump["scene"] = r.GetSceneName();
   dump["targetFrameRate"] = r.GetClock().TargetFrameRate();
   dump["log"] = json::array();
   for (const std::string& line : Log::Lines()) dump["log"].push_back(line);
-  dump["opened"] = r.OpenedUrls();
+  dump["opened"] = r.GetOpenedUrls();
   const RenderStats stats = r.GetRenderer() ? r.GetRenderer()->LastFrameStats() : RenderStats();
   dump["renderStats"] = {{"drawCalls", stats.drawCalls},
                          {"sprites", stats.sprites},
@@ -35,7 +35,7 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
                          {"uiQuads", stats.uiQuads}};
   // Where each button stands on screen, so that outside drivers can tap it.
   json buttons = json::array();
-  for (const UiSystem::PlacedButton& placed : r.Ui().Buttons()) {
+  for (const UiSystem::PlacedButton& placed : r.GetUi().Buttons()) {
     const Button* button = placed.button.Get();
     if (!button) continue;
     buttons.push_back({{"path", button->GetGameObject().Path()},
@@ -46,7 +46,7 @@ nlohmann::json DumpRuntime(const Runtime& runtime) {
   dump["buttons"] = std::move(buttons);
   // What each label shows and where, so that drivers can read the screen.
   json texts = json::array();
-  for (const UiSystem::PlacedText& placed : r.Ui().Texts()) {
+  for (const UiSystem::PlacedText& placed : r.GetUi().Texts()) {
     const Text* text = placed.text.Get();
     if (!text) continue;
     texts.push_back({{"path", text->GetGameObject().Path()},

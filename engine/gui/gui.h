@@ -22,6 +22,7 @@
 
 namespace tov {
 
+struct AssetContext;
 struct InputState;
 
 struct GuiRect {
@@ -46,11 +47,13 @@ class Gui {
 
   virtual ~Gui() = default;
 
-  // The runtime's GUI; asserts that a runtime exists.
+  // The runtime's GUI; asserts that a runtime exists. The runtime, which owns the GUI,
+  // defines it (engine/runtime/runtime.cpp), so this module needs nothing above it.
   static Gui& Current();
 
-  // Brackets one GUI pass (the runtime calls these). `screen` is the screen in pixels.
-  virtual void BeginPass(glm::vec2 screen, const InputState& input) = 0;
+  // Brackets one GUI pass (the runtime calls these). `screen` is the screen in pixels,
+  // `deltaTime` the frame's game seconds; skin images load through `assets`.
+  virtual void BeginPass(glm::vec2 screen, const InputState& input, float deltaTime, AssetContext& assets) = 0;
   virtual void EndPass() = 0;
 
   // The skin later widgets take their named styles from; nullptr: the built-in look.

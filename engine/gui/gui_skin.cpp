@@ -5,7 +5,8 @@
 
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
-#include "engine/runtime/runtime.h"
+#include "engine/assets/asset_context.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_builder.h"
 
 namespace tov {
@@ -19,11 +20,11 @@ glm::vec4 ReadColor(const nlohmann::json& j, const std::string& where) {
 
 }  // namespace
 
-std::shared_ptr<GuiSkin> GuiSkin::Load(const std::string& assetName) {
+std::shared_ptr<GuiSkin> GuiSkin::Load(AssetContext& assets, const std::string& assetName) {
   const std::string relative = assetName + ".json";
   nlohmann::json root;
   try {
-    root = SceneBuilder::ReadJsonFile(Runtime::Current().AssetRoot() / relative, FileKind::GuiSkin);
+    root = SceneBuilder::ReadJsonFile(assets.root / relative, FileKind::GuiSkin);
   } catch (const std::exception& e) {
     throw AssetError("skin " + relative + ": " + e.what());
   }
@@ -60,13 +61,13 @@ const GuiStyle* GuiSkin::Find(std::string_view style) const {
   return it == styles_.end() ? nullptr : &it->second;
 }
 
-const Texture* GuiSkin::Image(const GuiStyle& style) const {
+const Texture* GuiSkin::Image(AssetContext& assets, const GuiStyle& style) const {
   if (style.image.empty()) return nullptr;
   auto it = images_.find(style.image);
   if (it == images_.end()) {
     std::shared_ptr<Texture> texture;
     try {
-      texture = Texture::FromAsset(style.image);
+      texture = Texture::FromAsset(assets, style.image);
     } catch (const std::exception& e) {
       std::string named;
       for (const auto& [name, s] : styles_) {
@@ -79,9 +80,9 @@ const Texture* GuiSkin::Image(const GuiStyle& style) const {
   return it->second.get();
 }
 
-GuiSkinRef GuiSkinRef::FromAssetName(const std::string& assetName) {
+GuiSkinRef GuiSkinRef::FromAssetName(AssetContext& assets, const std::string& assetName) {
   GuiSkinRef ref;
-  ref.skin_ = GuiSkin::Load(assetName);
+  ref.skin_ = GuiSkin::Load(assets, assetName);
   return ref;
 }
 

@@ -18,6 +18,8 @@
 
 namespace tov {
 
+struct AssetContext;
+
 struct GuiStyle {
   glm::vec4 background{0.0f};
   glm::vec4 text{1.0f};
@@ -28,14 +30,14 @@ struct GuiStyle {
 class GuiSkin {
  public:
   // Throws AssetError naming the file and the style.
-  static std::shared_ptr<GuiSkin> Load(const std::string& assetName);
+  static std::shared_ptr<GuiSkin> Load(AssetContext& assets, const std::string& assetName);
 
   const std::string& Name() const { return name_; }
   // nullptr for a style the skin does not have.
   const GuiStyle* Find(std::string_view style) const;
   // The texture of `style`'s image, loaded on the first call; nullptr without an image or
   // when it cannot be loaded (logged once, naming the skin, the style and the file).
-  const Texture* Image(const GuiStyle& style) const;
+  const Texture* Image(AssetContext& assets, const GuiStyle& style) const;
 
  private:
   std::string name_;
@@ -47,7 +49,7 @@ class GuiSkin {
 class GuiSkinRef {
  public:
   GuiSkinRef() = default;
-  static GuiSkinRef FromAssetName(const std::string& assetName);  // throws AssetError
+  static GuiSkinRef FromAssetName(AssetContext& assets, const std::string& assetName);  // throws AssetError
   std::string AssetName() const { return skin_ ? skin_->Name() : std::string(); }
   const GuiSkin* Get() const { return skin_.get(); }
   explicit operator bool() const { return skin_ != nullptr; }

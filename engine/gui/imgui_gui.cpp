@@ -12,10 +12,10 @@
 #include <map>
 #include <vector>
 
+#include "engine/assets/asset_context.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
-#include "engine/runtime/runtime.h"
 
 namespace tov {
 namespace {
@@ -47,10 +47,11 @@ class ImGuiGui final : public Gui {
     ImGui::DestroyContext();
   }
 
-  void BeginPass(glm::vec2 screen, const InputState& input) override {
+  void BeginPass(glm::vec2 screen, const InputState& input, float deltaTime, AssetContext& assets) override {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
-    io.DeltaTime = std::max(Runtime::Current().GetClock().DeltaTime(), 1.0f / 1000.0f);
+    io.DeltaTime = std::max(deltaTime, 1.0f / 1000.0f);
+    assets_ = &assets;
     io.MousePos = ImVec2(input.pointerPosition.x, input.pointerPosition.y);
     io.MouseDown[0] = input.pointerDown;
     tint_ = glm::vec4(1.0f);
@@ -367,7 +368,7 @@ class ImGuiGui final : public Gui {
   void DrawStyled(ImVec2 min, ImVec2 max, const GuiStyle* style, const std::string& text) const {
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (style && style->background.a > 0.0f) list->AddRectFilled(min, max, ToU32(style->background * tint_));
-    if (const Texture* image = style && skin_ ? skin_->Image(*style) : nullptr)
+    if (const Texture* image = style && skin_ ? skin_->Image(*assets_, *style) : nullptr)
       list->AddImage(TextureId(*image), min, max, ImVec2(0, 1), ImVec2(1, 0), ToU32(tint_));
     if (!text.empty()) {
       const glm::vec4 color = (style ? style->text : ToGlm(ImGui::GetStyle().Colors[ImGuiCol_Text])) * tint_;
@@ -381,6 +382,7 @@ class ImGuiGui final : public Gui {
   Platform& platform_;
   std::function<void()> shutdown_;
   const GuiSkin* skin_ = nullptr;
+  AssetContext* assets_ = nullptr;  // this pass's
   glm::vec4 tint_{1.0f};
   glm::vec4 backgroundColor_{0.0f};
   std::vector<Frame> frames_;

@@ -4,7 +4,7 @@
 
 namespace tov {
 
-void NullGui::BeginPass(glm::vec2, const InputState& input) {
+void NullGui::BeginPass(glm::vec2, const InputState& input, float, AssetContext&) {
   color_ = glm::vec4(1.0f);
   pointer_ = input.pointerPosition;
   held_ = input.pointerDown;

@@ -9,7 +9,7 @@ namespace tov {
 
 class NullGui : public Gui {
  public:
-  void BeginPass(glm::vec2 screen, const InputState& input) override;
+  void BeginPass(glm::vec2 screen, const InputState& input, float deltaTime, AssetContext& assets) override;
   void EndPass() override {}
   void SetSkin(const GuiSkin*) override {}
   void SetColor(glm::vec4 color) override { color_ = color; }

@@ -25,7 +25,7 @@ void RecordingGui::ClearCalls() {
   counts_.clear();
 }
 
-void RecordingGui::BeginPass(glm::vec2, const InputState& input) {
+void RecordingGui::BeginPass(glm::vec2, const InputState& input, float, AssetContext&) {
   ClearCalls();
   tint_ = glm::vec4(1.0f);
   pointer_ = input.pointerPosition;

@@ -80,7 +80,7 @@ class RecordingGui : public Gui {
   void ClearCalls();
   int Passes() const { return passes_; }
 
-  void BeginPass(glm::vec2 screen, const InputState& input) override;
+  void BeginPass(glm::vec2 screen, const InputState& input, float deltaTime, AssetContext& assets) override;
   void EndPass() override {}
   void SetSkin(const GuiSkin* skin) override { skin_ = skin; }
   const GuiSkin* Skin() const { return skin_; }

@@ -3,20 +3,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/asset_error.h"
+#include "engine/assets/asset_context.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
-#include "engine/runtime/runtime.h"
 #include "engine/scene/scene_builder.h"
 
 namespace tov {
 namespace {
 
-std::shared_ptr<Material> LoadMaterial(const std::string& assetName) {
+std::shared_ptr<Material> LoadMaterial(AssetContext& assets, const std::string& assetName) {
   const std::string relative = assetName + ".json";
   nlohmann::json root;
   try {
-    root = SceneBuilder::ReadJsonFile(Runtime::Current().AssetRoot() / relative, FileKind::Material);
+    root = SceneBuilder::ReadJsonFile(assets.root / relative, FileKind::Material);
   } catch (const std::exception& e) {
     throw AssetError("material " + relative + ": " + e.what());
   }
@@ -24,7 +24,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& assetName) {
   std::shared_ptr<Shader> shader;
   if (const auto shaderName = root.find("shader"); shaderName != root.end()) {
     if (!shaderName->is_string()) throw AssetError(where + ", shader: expected a shader name");
-    shader = Shader::Find(shaderName->get<std::string>());
+    shader = Shader::Find(assets, shaderName->get<std::string>());
     if (!shader)
       throw AssetError(where + ": no shader \"" + shaderName->get<std::string>() + "\" (shaders/" +
                        shaderName->get<std::string>() + ".glsl)");
@@ -50,7 +50,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& assetName) {
         material->SetVector(name, v);
       } else if (key == "textures") {
         if (!value.is_string()) throw AssetError(field + ": expected a texture asset name");
-        material->SetTexture(name, Texture::FromAsset(value.get<std::string>()));
+        material->SetTexture(name, Texture::FromAsset(assets, value.get<std::string>()));
       } else {
         throw AssetError(where + ": unknown key \"" + key + "\" (there are shader, floats, vectors, textures)");
       }
@@ -61,15 +61,15 @@ std::shared_ptr<Material> LoadMaterial(const std::string& assetName) {
 
 }  // namespace
 
-MaterialRef MaterialRef::FromAssetName(const std::string& assetName) {
-  auto& cache = Runtime::Current().GetRenderAssets().materials;
+MaterialRef MaterialRef::FromAssetName(AssetContext& assets, const std::string& assetName) {
+  auto& cache = assets.render.materials;
   MaterialRef ref;
   ref.name_ = assetName;
   if (auto it = cache.find(assetName); it != cache.end()) {
     ref.material_ = it->second;
     return ref;
   }
-  ref.material_ = LoadMaterial(assetName);
+  ref.material_ = LoadMaterial(assets, assetName);
   cache.emplace(assetName, ref.material_);
   return ref;
 }

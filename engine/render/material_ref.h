@@ -15,11 +15,13 @@
 
 namespace tov {
 
+struct AssetContext;
+
 class MaterialRef {
  public:
   MaterialRef() = default;
   // "materials/Drawing/Tone"; throws AssetError naming the file and the entry.
-  static MaterialRef FromAssetName(const std::string& assetName);
+  static MaterialRef FromAssetName(AssetContext& assets, const std::string& assetName);
   std::string AssetName() const { return material_ ? name_ : std::string(); }
   Material* Get() const { return material_.get(); }
   Material* operator->() const { return material_.get(); }

@@ -63,7 +63,7 @@ void Mesh::Bind() const {
   glBindVertexArray(array_);
 }
 
-MeshRef MeshRef::FromAssetName(const std::string& assetName) {
+MeshRef MeshRef::FromAssetName(AssetContext&, const std::string& assetName) {
   if (assetName == "Cube") return MeshRef(Mesh::Cube());
   throw AssetError("no built-in mesh \"" + assetName + "\" (there is \"Cube\")");
 }

@@ -13,6 +13,8 @@
 
 namespace tov {
 
+struct AssetContext;
+
 class Mesh {
  public:
   struct Vertex {
@@ -48,7 +50,8 @@ class MeshRef {
  public:
   MeshRef() = default;
   explicit MeshRef(std::shared_ptr<Mesh> mesh) : mesh_(std::move(mesh)) {}
-  static MeshRef FromAssetName(const std::string& assetName);  // throws AssetError
+  // Built-in meshes load nothing; `assets` keeps the signature of every asset field.
+  static MeshRef FromAssetName(AssetContext& assets, const std::string& assetName);  // throws AssetError
   std::string AssetName() const { return mesh_ ? mesh_->Name() : std::string(); }
   const Mesh* Get() const { return mesh_.get(); }
   explicit operator bool() const { return mesh_ != nullptr; }

@@ -1,8 +1,8 @@
 // The textures, sprite atlases, shaders and materials loaded by name during a run: each is
 // read, decoded and compiled once and then shared. The runtime owns one for its whole life
-// (Runtime::GetRenderAssets()) and frees it before its renderer, so cached GL objects go
-// while their context still lives. Texture::FromAsset, SpriteAtlas::FromAsset and
-// Shader::Find fill it.
+// (Runtime::GetAssets().render) and frees it before its renderer, so cached GL objects go
+// while their context still lives. Texture::FromAsset, SpriteAtlas::FromAsset,
+// Shader::Find and MaterialRef::FromAssetName fill it through an AssetContext.
 #pragma once
 
 #include <memory>

@@ -12,7 +12,9 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/ui_renderer.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/hook_call.h"
+#include "engine/scene/scene_view.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/ui_system.h"
 
@@ -48,7 +50,7 @@ std::vector<std::uint8_t> Renderer::ReadScreen() const {
   return Graphics::ReadPixels(*screen_);
 }
 
-void Renderer::RenderFrame(Runtime& runtime) {
+void Renderer::RenderFrame(SceneView& scene, const UiSystem& ui) {
   stats_ = RenderStats();
   const glm::ivec2 size = platform_.ScreenSize();
   RenderTexturePool& pool = device_->Pool();
@@ -72,7 +74,7 @@ void Renderer::RenderFrame(Runtime& runtime) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (!collected_ || runtime.StructureVersion() != structureVersion_) CollectComponents(runtime);
+  if (!collected_ || scene.GetStructureVersion() != structureVersion_) CollectComponents(scene);
   drawing_.clear();
   for (Camera* camera : cameras_) {
     if (camera->IsActiveAndEnabled()) drawing_.push_back(camera);
@@ -86,8 +88,7 @@ void Renderer::RenderFrame(Runtime& runtime) {
     spriteOrder_.Update(renderers_, spritesChanged_, *batch_);
     spritesChanged_ = false;
   }
-  for (std::size_t i = 0; i < drawing_.size(); ++i) RenderCamera(runtime, *drawing_[i], i == 0);
-  const UiSystem& ui = runtime.Ui();
+  for (std::size_t i = 0; i < drawing_.size(); ++i) RenderCamera(*drawing_[i], i == 0);
   stats_.uiDrawCalls = ui_->Draw(ui.Quads(), ui.LoadedFont(), *screen_);
   stats_.uiQuads = static_cast<int>(ui.Quads().size());
 
@@ -97,10 +98,10 @@ void Renderer::RenderFrame(Runtime& runtime) {
   pool.EndFrame();
 }
 
-void Renderer::CollectComponents(Runtime& runtime) {
+void Renderer::CollectComponents(SceneView& scene) {
   renderers_.clear();
   cameras_.clear();
-  runtime.VisitAll([this](GameObject& object) {
+  scene.VisitAll([this](GameObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
       Component& c = object.ComponentAt(i);
       if (auto* renderer = dynamic_cast<SpriteRenderer*>(&c)) {
@@ -111,7 +112,7 @@ void Renderer::CollectComponents(Runtime& runtime) {
     }
   });
   std::erase_if(images_, [](const CameraImage& i) { return !i.camera; });
-  structureVersion_ = runtime.StructureVersion();
+  structureVersion_ = scene.GetStructureVersion();
   collected_ = true;
   spritesChanged_ = true;
 }
@@ -142,7 +143,7 @@ void Renderer::DrawScene(Camera& camera, RenderTexture& target) {
   stats_.sprites += static_cast<int>(batch_->SpriteCount());
 }
 
-void Renderer::CollectEffects(Runtime& runtime, Camera& camera) {
+void Renderer::CollectEffects(Camera& camera) {
   effects_.clear();
   GameObject& object = camera.GetGameObject();
   for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
@@ -151,7 +152,7 @@ void Renderer::CollectEffects(Runtime& runtime, Camera& camera) {
     if (elision_) {
       bool identity = false;
       // One whose check throws is left out of this frame, as one whose pass throws is.
-      if (!runtime.CallHookWith(effect, "ImagePassIsIdentity", [&] { identity = effect.ImagePassIsIdentity(); }) ||
+      if (!CallHookWith(effect, "ImagePassIsIdentity", [&] { identity = effect.ImagePassIsIdentity(); }) ||
           identity)
         continue;
     }
@@ -159,8 +160,8 @@ void Renderer::CollectEffects(Runtime& runtime, Camera& camera) {
   }
 }
 
-void Renderer::RenderCamera(Runtime& runtime, Camera& camera, bool firstOnScreen) {
-  CollectEffects(runtime, camera);
+void Renderer::RenderCamera(Camera& camera, bool firstOnScreen) {
+  CollectEffects(camera);
   // Over the cleared screen, opaque black, laying an image is writing it: the first camera
   // draws onto the screen itself, or its last effect does. Meshes need a depth buffer,
   // which only the camera's image has.
@@ -180,7 +181,7 @@ void Renderer::RenderCamera(Runtime& runtime, Camera& camera, bool firstOnScreen
     const bool ontoScreen = direct && i + 1 == effects_.size();
     RenderTexture& output = ontoScreen ? *screen_ : pool.Get(image.Width(), image.Height());
     const std::uint64_t mark = pool.Acquisitions();
-    const bool ran = runtime.CallHookWith(effect, "OnRenderImage", [&] { effect.OnRenderImage(*current, output); });
+    const bool ran = CallHookWith(effect, "OnRenderImage", [&] { effect.OnRenderImage(*current, output); });
     if (!ran) {
       // The frame goes on without this effect, and without the temporaries it left taken.
       pool.ReleaseAcquiredSince(mark);

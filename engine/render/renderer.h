@@ -36,10 +36,11 @@ class Component;
 class GraphicsDevice;
 class Platform;
 class RenderTexture;
-class Runtime;
+class SceneView;
 class SpriteBatch;
 class SpriteRenderer;
 class UiRenderer;
+class UiSystem;
 
 // What the last frame drew.
 struct RenderStats {
@@ -61,8 +62,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Renders `runtime`'s cameras to the platform's screen (hook failures are logged).
-  void RenderFrame(Runtime& runtime);
+  // Renders the cameras of `scene`, then `ui`, to the platform's screen (hook failures are
+  // logged).
+  void RenderFrame(SceneView& scene, const UiSystem& ui);
   const RenderStats& LastFrameStats() const { return stats_; }
   // The screen as the last frame left it: RGBA, top row first; empty before the first frame.
   std::vector<std::uint8_t> ReadScreen() const;
@@ -82,13 +84,13 @@ class Renderer {
     std::unique_ptr<RenderTexture> image;
   };
 
-  void CollectComponents(Runtime& runtime);
+  void CollectComponents(SceneView& scene);
   RenderTexture& ImageFor(Camera& camera);
   // Clears `target` to the camera's background and draws the sprite batch as it sees it.
   void DrawScene(Camera& camera, RenderTexture& target);
   // The camera's effects that draw this frame, into effects_.
-  void CollectEffects(Runtime& runtime, Camera& camera);
-  void RenderCamera(Runtime& runtime, Camera& camera, bool firstOnScreen);
+  void CollectEffects(Camera& camera);
+  void RenderCamera(Camera& camera, bool firstOnScreen);
 
   Platform& platform_;
   std::unique_ptr<GraphicsDevice> device_;  // first in, last out: the rest hold GL objects

@@ -7,7 +7,6 @@
 
 #include "engine/io/atomic_file.h"
 #include "engine/render/renderer.h"
-#include "engine/runtime/runtime.h"
 
 namespace tov {
 namespace {
@@ -20,8 +19,7 @@ void Append(void* context, void* data, int size) {
 
 }  // namespace
 
-void WriteScreenshot(const Runtime& runtime, const std::filesystem::path& file) {
-  const Renderer* renderer = runtime.GetRenderer();
+void WriteScreenshot(const Renderer* renderer, const std::filesystem::path& file) {
   const std::vector<std::uint8_t> pixels = renderer ? renderer->ReadScreen() : std::vector<std::uint8_t>();
   if (pixels.empty())
     throw std::runtime_error(file.string() + ": no screenshot: this run draws nothing (it has no GL context)");

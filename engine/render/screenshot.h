@@ -5,11 +5,11 @@
 
 namespace tov {
 
-class Runtime;
+class Renderer;
 
-// Writes the runtime's screen (RGBA, top row first, the screen's size). Throws
+// Writes the screen `renderer` (nullptr: the run draws nothing) last drew. Throws
 // std::runtime_error naming the file when the run draws nothing (no GL context) or the
 // file cannot be written.
-void WriteScreenshot(const Runtime& runtime, const std::filesystem::path& file);
+void WriteScreenshot(const Renderer* renderer, const std::filesystem::path& file);
 
 }  // namespace tov

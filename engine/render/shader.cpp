@@ -7,8 +7,8 @@
 #include "engine/io/checked_file.h"
 #include "engine/log/log.h"
 #include "engine/render/graphics_device.h"
+#include "engine/assets/asset_context.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace tov {
 namespace {
@@ -130,12 +130,11 @@ class ShaderCompiler {
   }
 };
 
-std::shared_ptr<Shader> Shader::Find(const std::string& name) {
-  Runtime& runtime = Runtime::Current();
-  auto& cache = runtime.GetRenderAssets().shaders;
+std::shared_ptr<Shader> Shader::Find(AssetContext& assets, const std::string& name) {
+  auto& cache = assets.render.shaders;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   const std::string relative = "shaders/" + name + ".glsl";
-  const std::filesystem::path file = runtime.AssetRoot() / relative;
+  const std::filesystem::path file = assets.root / relative;
   std::shared_ptr<Shader> shader;
   std::error_code error;
   // A shader that is not there is no error: its effects switch off.

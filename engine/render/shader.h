@@ -26,14 +26,16 @@
 
 namespace tov {
 
+struct AssetContext;
+
 class Shader {
  public:
-  // The shader of that name under the runtime's asset root, read and compiled once per run
+  // The shader of that name under the asset root of `assets`, read and compiled once per run
   // and shared; nullptr if there is no such file. A shader that fails to compile is logged
   // with its name, pass and the compiler's message and then reported as not supported.
   // Without a GL context (headless runs that do not draw) a shader whose file exists is
   // returned unsupported, so the effects using it switch themselves off.
-  static std::shared_ptr<Shader> Find(const std::string& name);
+  static std::shared_ptr<Shader> Find(AssetContext& assets, const std::string& name);
   // Compiles `text`, written in the file format above, under `name` (not cached).
   static std::shared_ptr<Shader> FromSource(std::string name, std::string_view text);
 

@@ -5,8 +5,8 @@
 #include "engine/io/checked_file.h"
 #include "engine/io/json_nesting.h"
 #include "engine/render/asset_error.h"
+#include "engine/assets/asset_context.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace tov {
 namespace {
@@ -88,11 +88,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::filesystem::path& json
   return atlas;
 }
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::FromAsset(const std::string& atlasName) {
-  Runtime& runtime = Runtime::Current();
-  auto& cache = runtime.GetRenderAssets().atlases;
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromAsset(AssetContext& assets, const std::string& atlasName) {
+  auto& cache = assets.render.atlases;
   if (auto it = cache.find(atlasName); it != cache.end()) return it->second;
-  std::shared_ptr<SpriteAtlas> atlas = Load(runtime.AssetRoot() / "atlases" / (atlasName + ".json"), atlasName);
+  std::shared_ptr<SpriteAtlas> atlas = Load(assets.root / "atlases" / (atlasName + ".json"), atlasName);
   cache.emplace(atlasName, atlas);
   return atlas;
 }
@@ -102,13 +101,13 @@ const Sprite* SpriteAtlas::Find(const std::string& spriteName) const {
   return it == sprites_.end() ? nullptr : &it->second;
 }
 
-SpriteRef SpriteRef::FromAssetName(const std::string& assetName) {
+SpriteRef SpriteRef::FromAssetName(AssetContext& assets, const std::string& assetName) {
   const std::size_t slash = assetName.rfind('/');
   if (slash == std::string::npos || slash == 0 || slash + 1 == assetName.size())
     throw AssetError("sprite \"" + assetName + "\": name it ATLAS/SPRITE (\"portraits/girl_eye_0\")");
   const std::string atlasName = assetName.substr(0, slash);
   SpriteRef ref;
-  ref.atlas_ = SpriteAtlas::FromAsset(atlasName);
+  ref.atlas_ = SpriteAtlas::FromAsset(assets, atlasName);
   ref.sprite_ = ref.atlas_->Find(assetName.substr(slash + 1));
   if (!ref.sprite_)
     throw AssetError("atlases/" + atlasName + ".json: no sprite \"" + assetName.substr(slash + 1) + "\"");

@@ -35,7 +35,7 @@ class SpriteAtlas {
   static std::shared_ptr<SpriteAtlas> Load(const std::filesystem::path& jsonFile, const std::string& atlasName);
   // The atlas atlases/NAME.json under the asset root, loaded once per run and shared.
   // Throws AssetError.
-  static std::shared_ptr<SpriteAtlas> FromAsset(const std::string& atlasName);
+  static std::shared_ptr<SpriteAtlas> FromAsset(AssetContext& assets, const std::string& atlasName);
 
   // nullptr if the atlas has no sprite of that name (without the atlas prefix).
   const Sprite* Find(const std::string& spriteName) const;
@@ -51,7 +51,7 @@ class SpriteAtlas {
 class SpriteRef {
  public:
   SpriteRef() = default;
-  static SpriteRef FromAssetName(const std::string& assetName);  // throws AssetError
+  static SpriteRef FromAssetName(AssetContext& assets, const std::string& assetName);  // throws AssetError
   std::string AssetName() const { return sprite_ ? sprite_->name : std::string(); }
   const Sprite* Get() const { return sprite_; }
   explicit operator bool() const { return sprite_ != nullptr; }

@@ -12,8 +12,8 @@
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
 #include "engine/render/graphics_device.h"
+#include "engine/assets/asset_context.h"
 #include "engine/render/render_assets.h"
-#include "engine/runtime/runtime.h"
 
 namespace tov {
 namespace {
@@ -95,11 +95,10 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::u
       new Texture(width, height, BottomRowFirst(rgba, width, height), std::move(name), Filtering::Bilinear));
 }
 
-std::shared_ptr<Texture> Texture::FromAsset(const std::string& assetName) {
-  Runtime& runtime = Runtime::Current();
-  auto& cache = runtime.GetRenderAssets().textures;
+std::shared_ptr<Texture> Texture::FromAsset(AssetContext& assets, const std::string& assetName) {
+  auto& cache = assets.render.textures;
   if (auto it = cache.find(assetName); it != cache.end()) return it->second;
-  std::shared_ptr<Texture> texture = Load(runtime.AssetRoot() / assetName);
+  std::shared_ptr<Texture> texture = Load(assets.root / assetName);
   texture->name_ = assetName;
   cache.emplace(assetName, texture);
   return texture;
@@ -136,9 +135,9 @@ unsigned Texture::GlHandle() const {
   return handle_;
 }
 
-TextureRef TextureRef::FromAssetName(const std::string& assetName) {
+TextureRef TextureRef::FromAssetName(AssetContext& assets, const std::string& assetName) {
   TextureRef ref;
-  ref.texture_ = Texture::FromAsset(assetName);
+  ref.texture_ = Texture::FromAsset(assets, assetName);
   return ref;
 }
 

@@ -11,6 +11,8 @@
 
 namespace tov {
 
+struct AssetContext;
+
 class Texture {
  public:
   // How the GPU samples the texture, chosen by what it shows.
@@ -34,8 +36,8 @@ class Texture {
   // `rgba` holds width * height * 4 bytes, top row first, not premultiplied.
   static std::shared_ptr<Texture> FromPixels(int width, int height, const std::uint8_t* rgba, std::string name);
   // The texture of an asset path relative to the asset root ("textures/paper.png"),
-  // loaded once per run and shared. Throws AssetError.
-  static std::shared_ptr<Texture> FromAsset(const std::string& assetName);
+  // loaded once per run (per `assets`) and shared. Throws AssetError.
+  static std::shared_ptr<Texture> FromAsset(AssetContext& assets, const std::string& assetName);
 
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -65,7 +67,7 @@ class Texture {
 class TextureRef {
  public:
   TextureRef() = default;
-  static TextureRef FromAssetName(const std::string& assetName);  // throws AssetError
+  static TextureRef FromAssetName(AssetContext& assets, const std::string& assetName);  // throws AssetError
   std::string AssetName() const { return texture_ ? texture_->Name() : std::string(); }
   Texture* Get() const { return texture_.get(); }
   const std::shared_ptr<Texture>& Shared() const { return texture_; }

@@ -1,10 +1,11 @@
 #include "engine/routine/routine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "engine/log/log.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 namespace {
@@ -17,6 +18,8 @@ constexpr std::size_t cPooledClasses = 32;  // frames up to 2 KiB are pooled
 struct FreeBlock {
   FreeBlock* next;
 };
+
+RoutineScheduler* gCurrentScheduler = nullptr;
 
 FreeBlock*& FreeList(std::size_t sizeClass) {
   static FreeBlock* lists[cPooledClasses] = {};
@@ -51,8 +54,8 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
 
 
 namespace routinedetail {
-double Now() { return Runtime::Current().GetClock().NowPrecise(); }
-std::int64_t FrameCount() { return Runtime::Current().GetClock().FrameCount(); }
+double Now() { return RoutineScheduler::Current().GetClock().NowPrecise(); }
+std::int64_t FrameCount() { return RoutineScheduler::Current().GetClock().FrameCount(); }
 }  // namespace routinedetail
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -68,7 +71,18 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) {
+  assert(!gCurrentScheduler && "RoutineScheduler: only one run's scheduler may exist at a time");
+  gCurrentScheduler = this;
+}
+
+RoutineScheduler& RoutineScheduler::Current() {
+  assert(gCurrentScheduler && "RoutineScheduler::Current: no runtime is running");
+  return *gCurrentScheduler;
+}
+
 RoutineScheduler::~RoutineScheduler() {
+  gCurrentScheduler = nullptr;
   for (auto& e : entries_) {
     if (e.handle) e.handle.destroy();
   }
@@ -107,10 +121,10 @@ void RoutineScheduler::Drop(Entry& e) {
 }
 
 bool RoutineScheduler::Due(const Routine::promise_type& p) const {
-  if (routinedetail::FrameCount() <= p.suspendedFrame) return false;
+  if (clock_.FrameCount() <= p.suspendedFrame) return false;
   switch (p.wait) {
     case Routine::promise_type::Wait::Seconds:
-      return Clock::Reached(routinedetail::Now(), p.wakeAt, p.waitSeconds);
+      return Clock::Reached(clock_.NowPrecise(), p.wakeAt, p.waitSeconds);
     case Routine::promise_type::Wait::Until: return p.until && p.until();
     default: return true;
   }
@@ -169,9 +183,9 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
-  return Runtime::Current().Routines().Start(owner, std::move(routine));
+  return RoutineScheduler::Current().Start(owner, std::move(routine));
 }
 
-void StopRoutine(RoutineHandle handle) { Runtime::Current().Routines().Stop(handle); }
+void StopRoutine(RoutineHandle handle) { RoutineScheduler::Current().Stop(handle); }
 
 }  // namespace tov

@@ -19,6 +19,7 @@
 #include "engine/routine/coroutine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/time/clock.h"
 
 namespace tov {
 
@@ -109,9 +110,14 @@ struct RoutineHandle {
   std::uint64_t id = 0;  // 0: no routine (it had already ended when started)
 };
 
+// The run's routines, timed by the run's clock. The runtime makes one for its life;
+// StartRoutine and the awaiters use it.
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  explicit RoutineScheduler(const Clock& clock);
+  // The live one; asserts that one exists.
+  static RoutineScheduler& Current();
+  const Clock& GetClock() const { return clock_; }
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
@@ -127,6 +133,7 @@ class RoutineScheduler {
   bool IsRunning(RoutineHandle handle) const;
 
  private:
+  const Clock& clock_;
   struct Entry {
     std::uint64_t id;
     Ref<Component> owner;

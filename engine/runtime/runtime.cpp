@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_context.h"
 #include "engine/audio/audio_device.h"
+#include "engine/automation/scripted_clicks.h"
+#include "engine/audio/audio_resources.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -15,6 +18,7 @@
 #include "engine/routine/routine.h"
 #include "engine/rx/rx.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/hook_call.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
@@ -24,13 +28,17 @@ namespace {
 Runtime* gCurrent = nullptr;
 }  // namespace
 
+Gui& Gui::Current() { return Runtime::Current().GetGui(); }
+
 Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
     : platform_(platform),
-      assetRoot_(std::move(assetRoot)),
-      rx_(std::make_unique<RxScheduler>()),
-      routines_(std::make_unique<RoutineScheduler>()),
+      rx_(std::make_unique<RxScheduler>(clock_)),
+      routines_(std::make_unique<RoutineScheduler>(clock_)),
       renderAssets_(std::make_unique<RenderAssets>()),
-      ui_(std::make_unique<UiSystem>(*this)) {
+      clips_(std::make_unique<AudioClipCache>()),
+      assets_(std::make_unique<AssetContext>(AssetContext{std::move(assetRoot), *renderAssets_, *clips_})),
+      ui_(std::make_unique<UiSystem>(*this, assets_->root / "fonts" / "ui.otf",
+                                     [this] { return platform_.InputHint(GetSystemLanguage()); })) {
   assert(!gCurrent && "Runtime: only one runtime may exist at a time");
   gCurrent = this;
   if (platform_.HasGraphics()) {
@@ -58,7 +66,9 @@ Runtime::~Runtime() {
   rx_.reset();
   gui_.reset();
   // Cached assets hold GL objects, which go while the renderer's context still lives.
+  assets_.reset();
   renderAssets_.reset();
+  clips_.reset();
   ui_.reset();
   renderer_.reset();
   gCurrent = nullptr;
@@ -168,11 +178,6 @@ void Runtime::CallHook(Component& component, const char* hookName, void (Compone
   CallHookWith(component, hookName, [&] { (component.*hook)(); });
 }
 
-void Runtime::ReportHookFailure(Component& component, const char* hookName, const char* what) {
-  Log::Error(std::string(hookName) + " of " + component.Type().name + " on \"" + component.GetGameObject().Path() +
-             "\" threw: " + what);
-}
-
 void Runtime::Destroy(GameObject& object) {
   if (object.destroying_) return;
   object.destroying_ = true;
@@ -226,8 +231,8 @@ void Runtime::LoadSceneNow(const std::string& name) {
     throw std::logic_error("LoadSceneNow(\"" + name +
                            "\"): called from a hook, handler or routine while the frame still walks the objects it "
                            "would free; use LoadScene, which loads at the end of the frame");
-  SceneBuilder builder(*this);
-  std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assetRoot_ / "scenes" / (name + ".json"));
+  SceneBuilder builder(*this, *assets_);
+  std::vector<std::unique_ptr<GameObject>> built = builder.BuildScene(assets_->root / "scenes" / (name + ".json"));
   while (!sceneRoots_.empty()) DestroyNow(*sceneRoots_.back());
   sceneName_ = name;
   std::vector<GameObject*> added;
@@ -239,13 +244,13 @@ void Runtime::LoadSceneNow(const std::string& name) {
 }
 
 GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* parent) {
-  const std::filesystem::path file = assetRoot_ / "templates" / (templateName + ".json");
+  const std::filesystem::path file = assets_->root / "templates" / (templateName + ".json");
   auto cached = templates_.find(templateName);
   if (cached == templates_.end()) {
     auto parsed = std::make_shared<const nlohmann::json>(SceneBuilder::ReadJsonFile(file, FileKind::Template));
     cached = templates_.emplace(templateName, std::move(parsed)).first;
   }
-  SceneBuilder builder(*this);
+  SceneBuilder builder(*this, *assets_);
   std::unique_ptr<GameObject> built = builder.BuildTemplateFromJson(*cached->second, file.string());
   GameObject& object = *built;
   if (parent) {
@@ -278,7 +283,7 @@ bool Runtime::RunFrame() {
   routines_->Tick();
   Audio().Update(clock_.DeltaTime());
   ui_->Layout(platform_.ScreenSize());
-  if (renderer_ && drawing_) renderer_->RenderFrame(*this);
+  if (renderer_ && drawing_) renderer_->RenderFrame(*this, *ui_);
   RunGuiPass();
   platform_.Present();
   DestroyMarked();
@@ -302,32 +307,7 @@ void Runtime::ReadInput() {
   std::vector<std::string> clicks;
   clicks.swap(input_.clickTargets);
   missedClicks_.clear();
-  for (const std::string& target : clicks) {
-    GameObject* object = Find(target);
-    if (!object) {
-      // `Type.field`: the object that the first active component of Type refers to.
-      std::size_t dot = target.find('.');
-      const ComponentType* type = dot == std::string::npos ? nullptr : ComponentRegistry::Find(target.substr(0, dot));
-      if (type) {
-        std::string field = target.substr(dot + 1);
-        VisitActive([&](GameObject& o) {
-          for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
-            Component& c = o.ComponentAt(i);
-            if (&c.Type() == type && type->findReference(c, field, object)) return false;
-          }
-          return true;
-        });
-      }
-    }
-    Button* button = object ? object->GetComponent<Button>() : nullptr;
-    if (!button) {
-      Log::Warning("click on \"" + target + "\": no active button there");
-      missedClicks_.push_back(target);
-    } else if (!button->Click()) {
-      Log::Warning("click on \"" + target + "\": the button is not interactable");
-      missedClicks_.push_back(target);
-    }
-  }
+  DeliverScriptedClicks(*this, clicks, missedClicks_);
   ui_->HandlePointer(input_);
 }
 
@@ -373,7 +353,7 @@ void Runtime::RebuildUpdateOrder() {
 void Runtime::RunGuiPass() {
   if (updateOrderVersion_ != structureVersion_) RebuildUpdateOrder();
   const glm::ivec2 screen = renderer_ ? renderer_->ScreenSize() : platform_.ScreenSize();
-  gui_->BeginPass(glm::vec2(screen), input_);
+  gui_->BeginPass(glm::vec2(screen), input_, clock_.DeltaTime(), *assets_);
   std::size_t count = guiOrder_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = guiOrder_[i];

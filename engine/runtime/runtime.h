@@ -31,6 +31,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/system_language.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_view.h"
 #include "engine/time/clock.h"
 
 namespace tov {
@@ -41,9 +42,11 @@ class Renderer;
 class RxScheduler;
 class RoutineScheduler;
 class UiSystem;
+struct AssetContext;
+struct AudioClipCache;
 struct RenderAssets;
 
-class Runtime {
+class Runtime : public ObjectHost, public SceneView {
  public:
   // `assetRoot` holds scenes/ and templates/.
   Runtime(Platform& platform, std::filesystem::path assetRoot);
@@ -59,19 +62,20 @@ class Runtime {
   Clock& GetClock() { return clock_; }
   const InputState& GetInput() const { return input_; }
   // The scripted clicks of this frame that no active, interactable button took.
-  const std::vector<std::string>& MissedClicks() const { return missedClicks_; }
-  RxScheduler& Rx() { return *rx_; }
-  RoutineScheduler& Routines() { return *routines_; }
-  const std::filesystem::path& AssetRoot() const { return assetRoot_; }
-  // Textures, atlases and shaders loaded during this run (engine/render/render_assets.h).
-  RenderAssets& GetRenderAssets() { return *renderAssets_; }
+  const std::vector<std::string>& GetMissedClicks() const { return missedClicks_; }
+  RxScheduler& GetRx() { return *rx_; }
+  RoutineScheduler& GetRoutines() { return *routines_; }
+  const std::filesystem::path& GetAssetRoot() const { return assets_->root; }
+  // The asset root and this run's caches of textures, atlases, shaders, materials and
+  // clips, which every loader by name is given (engine/assets/asset_context.h).
+  AssetContext& GetAssets() { return *assets_; }
   // The renderer, or nullptr when the platform has no graphics.
   Renderer* GetRenderer() const { return renderer_.get(); }
   // Off: frames skip the render step (layout and the GUI pass still run), so a long headless
   // run can draw one frame in many. On from the start.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
   // The screen-space UI: layout, pointer clicks, what to draw (engine/ui/ui_system.h).
-  UiSystem& Ui() { return *ui_; }
+  UiSystem& GetUi() { return *ui_; }
   // The immediate-mode GUI of the GUI pass: the platform's when it draws, else a NullGui.
   Gui& GetGui() const { return *gui_; }
   // Replaces it (tests record with a RecordingGui).
@@ -87,8 +91,8 @@ class Runtime {
   static constexpr std::size_t cMaxKeptUrls = 64;
   void OpenUrl(const std::string& url);
   // The last cMaxKeptUrls addresses opened, oldest first, and how many were opened in all.
-  const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
-  std::size_t OpenedUrlCount() const { return openedUrlCount_; }
+  const std::vector<std::string>& GetOpenedUrls() const { return openedUrls_; }
+  std::size_t GetOpenedUrlCount() const { return openedUrlCount_; }
 
   // ---- objects ----
   // A new, active, top-level object of the current scene.
@@ -119,7 +123,7 @@ class Runtime {
     return found;
   }
   // Every live object, persistent ones first, depth first in order.
-  void VisitAll(const std::function<void(GameObject&)>& visit) const;
+  void VisitAll(const std::function<void(GameObject&)>& visit) const override;
 
   // ---- scenes and templates ----
   // Loads assets/scenes/NAME.json at the end of this frame in place of the current scene.
@@ -129,7 +133,7 @@ class Runtime {
   // the current scene. Not from hooks, handlers or routines of a running frame (asserts):
   // the frame still walks the objects it would free; LoadScene is for those.
   void LoadSceneNow(const std::string& name);
-  const std::string& SceneName() const { return sceneName_; }
+  const std::string& GetSceneName() const { return sceneName_; }
   // Makes assets/templates/NAME.json into live objects under `parent` (top level if null);
   // throws SceneFileError. Each template file is read and parsed once per runtime (the
   // title makes 686 portraits from one); one that cannot be read or parsed is tried afresh
@@ -148,24 +152,20 @@ class Runtime {
 
   // Changes whenever objects or components are added, removed or moved (not when they
   // are enabled or disabled), so per-frame lists know when to rebuild.
-  std::uint64_t StructureVersion() const { return structureVersion_; }
-
-  // ---- used by GameObject ----
-  void OnHierarchyChanged() { ++structureVersion_; }
-  void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent);
-  std::unique_ptr<GameObject> DetachTopLevel(GameObject& object);
-  // Runs Awake/OnEnable or OnDisable on `object`'s tree after its activity changed.
-  void ApplyActivity(GameObject& object, bool parentActive);
-  void AwakeComponent(Component& component);
-  void SetComponentLive(Component& component, bool live);
-  // Runs `hook` on `component`, logging what it throws.
-  void CallHook(Component& component, const char* hookName, void (Component::*hook)());
-  // Runs `call`, a hook of `component` that takes arguments, logging what it throws; false
-  // when it threw.
-  template <class F>
-  bool CallHookWith(Component& component, const char* hookName, F&& call);
+  std::uint64_t GetStructureVersion() const override { return structureVersion_; }
 
  private:
+  // ---- the ObjectHost, for GameObject, Component and the scene builder ----
+  Runtime& HostRuntime() override { return *this; }
+  void OnHierarchyChanged() override { ++structureVersion_; }
+  void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent) override;
+  std::unique_ptr<GameObject> DetachTopLevel(GameObject& object) override;
+  void ApplyActivity(GameObject& object, bool parentActive) override;
+  void AwakeComponent(Component& component) override;
+  void SetComponentLive(Component& component, bool live) override;
+  // Runs `hook` on `component`, logging what it throws.
+  void CallHook(Component& component, const char* hookName, void (Component::*hook)());
+
   template <class F>
   void VisitActive(F&& visit) const;  // stops when visit returns false
   void ReadInput();
@@ -176,10 +176,8 @@ class Runtime {
   void RebuildUpdateOrder();
   void DestroyMarked();
   void DestroyNow(GameObject& object);
-  void ReportHookFailure(Component& component, const char* hookName, const char* what);
 
   Platform& platform_;
-  std::filesystem::path assetRoot_;
   Clock clock_;
   InputState input_;
   std::vector<std::string> missedClicks_;
@@ -209,6 +207,8 @@ class Runtime {
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
   std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> templates_;  // parsed, by name
   std::unique_ptr<RenderAssets> renderAssets_;
+  std::unique_ptr<AudioClipCache> clips_;
+  std::unique_ptr<AssetContext> assets_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Gui> gui_;
@@ -217,19 +217,6 @@ class Runtime {
 // Shorthands for game code.
 inline Clock& Time() { return Runtime::Current().GetClock(); }
 inline const InputState& Input() { return Runtime::Current().GetInput(); }
-
-template <class F>
-bool Runtime::CallHookWith(Component& component, const char* hookName, F&& call) {
-  try {
-    call();
-    return true;
-  } catch (const std::exception& e) {
-    ReportHookFailure(component, hookName, e.what());
-  } catch (...) {
-    ReportHookFailure(component, hookName, "a non-standard exception");
-  }
-  return false;
-}
 
 template <class F>
 void Runtime::VisitActive(F&& visit) const {

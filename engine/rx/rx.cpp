@@ -3,9 +3,24 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "engine/runtime/runtime.h"
+#include <cassert>
 
 namespace tov {
+namespace {
+RxScheduler* gCurrentScheduler = nullptr;
+}  // namespace
+
+RxScheduler::RxScheduler(const Clock& clock) : clock_(clock) {
+  assert(!gCurrentScheduler && "RxScheduler: only one run's scheduler may exist at a time");
+  gCurrentScheduler = this;
+}
+
+RxScheduler::~RxScheduler() { gCurrentScheduler = nullptr; }
+
+RxScheduler& RxScheduler::Current() {
+  assert(gCurrentScheduler && "RxScheduler::Current: no runtime is running");
+  return *gCurrentScheduler;
+}
 
 void RxScheduler::Tick() {
   if (!added_.empty()) {
@@ -35,9 +50,9 @@ void RxScheduler::Tick() {
 
 namespace rxdetail {
 
-RxScheduler& CurrentScheduler() { return Runtime::Current().Rx(); }
-double Now() { return Runtime::Current().GetClock().NowPrecise(); }
-std::int64_t FrameCount() { return Runtime::Current().GetClock().FrameCount(); }
+RxScheduler& CurrentScheduler() { return RxScheduler::Current(); }
+double Now() { return RxScheduler::Current().GetClock().NowPrecise(); }
+std::int64_t FrameCount() { return RxScheduler::Current().GetClock().FrameCount(); }
 
 void ReportHandlerFailure(const char* what) {
   Log::Error(std::string("event stream handler threw: ") + what);

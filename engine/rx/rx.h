@@ -20,6 +20,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/time/clock.h"
 
 namespace tov {
 
@@ -73,14 +74,25 @@ struct Observer {
 };
 
 // The per-frame half of the event step; owned by the runtime.
+// The run's stream ticks, timed by the run's clock. The runtime makes one for its life;
+// streams made meanwhile (Timer, EveryValueChanged, ...) run on it.
 class RxScheduler {
  public:
+  explicit RxScheduler(const Clock& clock);
+  ~RxScheduler();
+  RxScheduler(const RxScheduler&) = delete;
+  RxScheduler& operator=(const RxScheduler&) = delete;
+  // The live one; asserts that one exists.
+  static RxScheduler& Current();
+
+  const Clock& GetClock() const { return clock_; }
   // `tick` runs once per frame in the event step until it returns false.
   void Add(std::function<bool()> tick) { added_.push_back(std::move(tick)); }
   void Tick();
   std::size_t ActiveCount() const { return ticks_.size() + added_.size(); }
 
  private:
+  const Clock& clock_;
   std::vector<std::function<bool()>> ticks_;
   std::vector<std::function<bool()>> added_;
 };

@@ -1,6 +1,6 @@
 #include "engine/scene/component.h"
 
-#include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 
@@ -10,8 +10,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!gameObject_ || !awoken_) return;
-  Runtime& runtime = gameObject_->GetRuntime();
-  runtime.SetComponentLive(*this, enabled && gameObject_->ActiveInHierarchy());
+  gameObject_->host_->SetComponentLive(*this, enabled && gameObject_->ActiveInHierarchy());
 }
 
 bool Component::IsActiveAndEnabled() const {

@@ -2,7 +2,7 @@
 // reference lookup. Supported field types: bool, integers, floats, strings, enumerations
 // (by name when EnumNames<E> exists), glm vectors, std::vector and std::array of these,
 // std::shared_ptr of these (null when empty), asset references (types with a static
-// FromAssetName(name) that throws on a missing asset, and AssetName(); written as the name),
+// FromAssetName(assets, name) that throws on a missing asset, and AssetName(); written as the name),
 // records that declare fields() themselves, and Ref<T> to objects or components (written
 // as the target object's path, or null). Where the object has several components that fit
 // a component reference, the text names one after a '#': its type ("Main Camera#Twist")
@@ -35,6 +35,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/asset_context.h"
 #include "engine/scene/enum_names.h"
 #include "engine/scene/ref.h"
 
@@ -58,6 +59,7 @@ struct PendingReference {
 };
 
 struct FieldReadContext {
+  AssetContext* assets = nullptr;  // what asset references load through
   std::string file;
   std::string objectPath;
   std::string component;
@@ -96,7 +98,7 @@ struct IsArray<std::array<T, N>> : std::true_type {};
 template <class T, class = void>
 struct IsAssetRef : std::false_type {};
 template <class T>
-struct IsAssetRef<T, std::void_t<decltype(T::FromAssetName(std::declval<const std::string&>())),
+struct IsAssetRef<T, std::void_t<decltype(T::FromAssetName(std::declval<AssetContext&>(), std::declval<const std::string&>())),
                                  decltype(std::declval<const T&>().AssetName())>> : std::true_type {};
 
 template <class T>
@@ -239,7 +241,7 @@ class JsonFieldReader {
       } else {
         if (!j.is_string()) ctx_.Fail(name, "expected the name of an asset, or null");
         try {
-          field = T::FromAssetName(j.get<std::string>());
+          field = T::FromAssetName(*ctx_.assets, j.get<std::string>());
         } catch (const std::exception& e) {
           ctx_.Fail(name, e.what());
         }

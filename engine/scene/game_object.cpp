@@ -3,11 +3,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
-#include "engine/runtime/runtime.h"
 
 namespace tov {
 
-GameObject::GameObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+GameObject::GameObject(ObjectHost& host, std::string name)
+    : host_(&host), runtime_(&host.HostRuntime()), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -48,26 +48,26 @@ void GameObject::SetParent(GameObject* parent) {
       }
     }
   } else {
-    self = runtime_->DetachTopLevel(*this);
+    self = host_->DetachTopLevel(*this);
   }
   parent_ = parent;
   if (parent) {
     persistent_ = false;
     attached_ = false;
     parent->children_.push_back(std::move(self));
-    runtime_->ApplyActivity(*this, parent->activeInHierarchy_);
+    host_->ApplyActivity(*this, parent->activeInHierarchy_);
   } else {
-    runtime_->AttachTopLevel(std::move(self), persistent);
-    runtime_->ApplyActivity(*this, true);
+    host_->AttachTopLevel(std::move(self), persistent);
+    host_->ApplyActivity(*this, true);
   }
-  runtime_->OnHierarchyChanged();
+  host_->OnHierarchyChanged();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   // An object still being built by a loader gets its hooks when it is attached.
-  if (IsAttached()) runtime_->ApplyActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
+  if (IsAttached()) host_->ApplyActivity(*this, parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 bool GameObject::IsAttached() const {
@@ -80,8 +80,8 @@ void GameObject::MarkPersistent() {
   GameObject* root = this;
   while (root->parent_) root = root->parent_;
   if (root->persistent_) return;
-  auto self = runtime_->DetachTopLevel(*root);
-  runtime_->AttachTopLevel(std::move(self), true);
+  auto self = host_->DetachTopLevel(*root);
+  host_->AttachTopLevel(std::move(self), true);
 }
 
 bool GameObject::IsPersistent() const {
@@ -119,8 +119,8 @@ Component& GameObject::AddComponentOfType(const ComponentType& type) {
   c.gameObject_ = this;
   c.type_ = &type;
   components_.push_back(std::move(component));
-  runtime_->OnHierarchyChanged();
-  if (activeInHierarchy_) runtime_->AwakeComponent(c);
+  host_->OnHierarchyChanged();
+  if (activeInHierarchy_) host_->AwakeComponent(c);
   return c;
 }
 

@@ -15,12 +15,12 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/message_arg.h"
+#include "engine/scene/object_host.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
 
 class Runtime;
-
 
 struct Transform {
   glm::vec3 localPosition{0.0f};
@@ -30,7 +30,7 @@ struct Transform {
 
 class GameObject : public Trackable {
  public:
-  GameObject(Runtime& runtime, std::string name);
+  GameObject(ObjectHost& host, std::string name);
   ~GameObject() override;
 
   Runtime& GetRuntime() const { return *runtime_; }
@@ -104,12 +104,14 @@ class GameObject : public Trackable {
   int SendMessage(std::string_view name, const MessageArg& arg = {});
 
  private:
+  friend class Component;  // tells the host when it is enabled or disabled
   friend class Runtime;
   friend class SceneBuilder;
   template <class T>
   static const ComponentType& TypeOf();
   void RefreshActiveInHierarchy(bool parentActive);
 
+  ObjectHost* host_;
   Runtime* runtime_;
   std::string name_;
   GameObject* parent_ = nullptr;

@@ -141,7 +141,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const json& o, GameObject*
   std::string where = "object \"" + parentPath + name + "\"";
   RefuseUnknown(o, {"name", "active", "position", "rotation", "scale", "components", "children"}, file, where);
 
-  auto object = std::make_unique<GameObject>(runtime_, name);
+  auto object = std::make_unique<GameObject>(host_, name);
   object->parent_ = parent;
   if (auto a = o.find("active"); a != o.end()) {
     if (!a->is_boolean()) Fail(file, where, "\"active\" must be true or false");
@@ -172,6 +172,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const json& o, GameObject*
       if (auto f = c.find("fields"); f != c.end()) {
         if (!f->is_object()) Fail(file, cwhere, "\"fields\" must be an object");
         FieldReadContext& ctx = contexts_.emplace_back();
+        ctx.assets = &assets_;
         ctx.file = file;
         ctx.objectPath = parentPath + name;
         ctx.component = typeName;

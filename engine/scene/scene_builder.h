@@ -28,7 +28,8 @@ namespace tov {
 
 class SceneBuilder {
  public:
-  explicit SceneBuilder(Runtime& runtime) : runtime_(runtime) {}
+  // Objects are made for `host`; asset references load through `assets`.
+  SceneBuilder(ObjectHost& host, AssetContext& assets) : host_(host), assets_(assets) {}
 
   // Throws SceneFileError naming the file, the object and the field.
   std::vector<std::unique_ptr<GameObject>> BuildScene(const std::filesystem::path& file);
@@ -47,7 +48,8 @@ class SceneBuilder {
   std::unique_ptr<GameObject> BuildObject(const nlohmann::json& object, GameObject* parent, const std::string& file);
   void ResolveReferences(const std::vector<GameObject*>& roots);
 
-  Runtime& runtime_;
+  ObjectHost& host_;
+  AssetContext& assets_;
   std::vector<FieldReadContext> contexts_;
 };
 

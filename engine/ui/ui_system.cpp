@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
-#include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
@@ -24,20 +24,21 @@ glm::vec4 Tinted(glm::vec4 color, float tint) { return {glm::vec3(color) * tint,
 
 }  // namespace
 
-UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {}
+UiSystem::UiSystem(const SceneView& scene, std::filesystem::path fontFile, std::function<std::string_view()> inputHint)
+    : scene_(scene), fontFile_(std::move(fontFile)), inputHint_(std::move(inputHint)) {}
 UiSystem::~UiSystem() = default;
 
 Font& UiSystem::GetFont() {
-  if (!font_) font_ = std::make_unique<Font>(runtime_.AssetRoot() / "fonts" / "ui.otf");
+  if (!font_) font_ = std::make_unique<Font>(fontFile_);
   return *font_;
 }
 
 void UiSystem::Collect() {
   canvases_.clear();
-  runtime_.VisitAll([this](GameObject& object) {
+  scene_.VisitAll([this](GameObject& object) {
     for (Canvas* canvas : object.GetComponents<Canvas>()) canvases_.emplace_back(*canvas);
   });
-  structureVersion_ = runtime_.StructureVersion();
+  structureVersion_ = scene_.GetStructureVersion();
 }
 
 glm::vec2 UiSystem::ToScreen(glm::vec2 canvasPoint) const {
@@ -45,7 +46,7 @@ glm::vec2 UiSystem::ToScreen(glm::vec2 canvasPoint) const {
 }
 
 void UiSystem::Layout(glm::ivec2 screenSize) {
-  if (runtime_.StructureVersion() != structureVersion_) Collect();
+  if (scene_.GetStructureVersion() != structureVersion_) Collect();
   quads_.clear();
   targets_.clear();
   buttons_.clear();
@@ -168,7 +169,7 @@ void UiSystem::Emit(GameObject& object, const UiRect& rect, const UiRect& reach,
 }
 
 void UiSystem::EmitHint(glm::vec2 screen) {
-  const std::string_view hint = runtime_.GetPlatform().InputHint(runtime_.GetSystemLanguage());
+  const std::string_view hint = inputHint_();
   if (hint.empty()) return;
   const float pixels = cHintFontPixels * std::max(1.0f, screen.y / 720.0f);
   TextLook look;

@@ -12,8 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/ref.h"
@@ -26,13 +29,15 @@ class Button;
 class Canvas;
 class Font;
 class GameObject;
-class Runtime;
+class SceneView;
 class Text;
 struct InputState;
 
 class UiSystem {
  public:
-  explicit UiSystem(Runtime& runtime);
+  // Lays out the canvases of `scene`; text is set in `fontFile` (loaded on first use), and
+  // `inputHint` gives the platform's input hint in the current language.
+  UiSystem(const SceneView& scene, std::filesystem::path fontFile, std::function<std::string_view()> inputHint);
   ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
@@ -101,7 +106,9 @@ class UiSystem {
   void Release(glm::vec2 point, bool click);
   glm::vec2 ToScreen(glm::vec2 canvasPoint) const;
 
-  Runtime& runtime_;
+  const SceneView& scene_;
+  std::filesystem::path fontFile_;
+  std::function<std::string_view()> inputHint_;
   std::unique_ptr<Font> font_;
   std::uint64_t structureVersion_ = 0;
   std::vector<Ref<Canvas>> canvases_;

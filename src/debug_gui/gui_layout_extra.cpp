@@ -141,7 +141,7 @@ int GUILayoutExtra::SelectionGrid(int selected, std::string_view name, std::stri
 }
 
 std::shared_ptr<Texture> GUILayoutExtra::getWhiteTexture() {
-  auto& cache = Runtime::Current().GetRenderAssets().textures;
+  auto& cache = Runtime::Current().GetAssets().render.textures;
   if (auto it = cache.find(cWhiteTextureName); it != cache.end()) return it->second;
   const std::vector<std::uint8_t> white(cWhiteSide * cWhiteSide * 4, 255);
   auto texture = Texture::FromPixels(cWhiteSide, cWhiteSide, white.data(), cWhiteTextureName);

@@ -2,6 +2,7 @@
 
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
+#include "engine/runtime/runtime.h"
 
 namespace tov {
 
@@ -12,7 +13,7 @@ Material* EffectBase::material() {
 }
 
 void EffectBase::InitShader() {
-  if (!shader) shader = ShaderRef(Shader::Find(shaderName));
+  if (!shader) shader = ShaderRef(Shader::Find(GetGameObject().GetRuntime().GetAssets(), shaderName));
 }
 
 void EffectBase::OnDisable() { m_Material.reset(); }

@@ -4,8 +4,8 @@
 
 namespace tov {
 
-ShaderRef ShaderRef::FromAssetName(const std::string& assetName) {
-  std::shared_ptr<Shader> shader = Shader::Find(assetName);
+ShaderRef ShaderRef::FromAssetName(AssetContext& assets, const std::string& assetName) {
+  std::shared_ptr<Shader> shader = Shader::Find(assets, assetName);
   if (!shader) throw AssetError("no shader \"" + assetName + "\" (shaders/" + assetName + ".glsl)");
   return ShaderRef(std::move(shader));
 }

@@ -13,7 +13,7 @@ class ShaderRef {
   ShaderRef() = default;
   explicit ShaderRef(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {}
   // Throws AssetError naming the shader when there is no such file.
-  static ShaderRef FromAssetName(const std::string& assetName);
+  static ShaderRef FromAssetName(AssetContext& assets, const std::string& assetName);
   std::string AssetName() const { return shader_ ? shader_->Name() : std::string(); }
   Shader* Get() const { return shader_.get(); }
   const std::shared_ptr<Shader>& Shared() const { return shader_; }

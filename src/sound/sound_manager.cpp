@@ -44,8 +44,9 @@ void SoundManager::Awake() {
     seHandles.emplace_back(std::unique_ptr<Handle>(new Handle()), source);
   }
 
-  seClips = LoadAllClips("Audio/SE");
-  bgmClips = LoadAllClips("Audio/BGM");
+  AssetContext& assets = self.GetRuntime().GetAssets();
+  seClips = LoadAllClips(assets, "Audio/SE");
+  bgmClips = LoadAllClips(assets, "Audio/BGM");
   for (std::size_t i = 0; i < seClips.size(); ++i) seIndexes.insert_or_assign(seClips[i]->Name(), static_cast<int>(i));
   for (std::size_t i = 0; i < bgmClips.size(); ++i)
     bgmIndexes.insert_or_assign(bgmClips[i]->Name(), static_cast<int>(i));

@@ -20,7 +20,7 @@ void CanvasHightAdjuster::Start() {
   // Floating point first: the proportion of two integers is not an integer division.
   const float ratio = static_cast<float>(screen.y) / static_cast<float>(screen.x);
   // Before the first frame no layout has placed the element yet: place it now.
-  const float width = runtime.Ui().PlaceNow(*rectTransform, screen).size.x;
+  const float width = runtime.GetUi().PlaceNow(*rectTransform, screen).size.x;
   rectTransform->sizeDelta = {width, width * ratio};
 }
 

@@ -9,7 +9,7 @@ namespace tov {
 void SceneLoader::Awake() {
   SingletonBehaviour<SceneLoader>::Awake();
   try {
-    links_ = LinkSettings::Load(Runtime::Current().AssetRoot() / "settings.json");
+    links_ = LinkSettings::Load(Runtime::Current().GetAssetRoot() / "settings.json");
   } catch (const LinkSettingsError& e) {
     Log::Error(std::string("links are closed: ") + e.what());
   }

@@ -117,7 +117,7 @@ std::optional<std::string> SoakInvariants::CheckSoundChannels() {
 }
 
 std::optional<std::string> SoakInvariants::CheckRound(Runtime& runtime) {
-  if (runtime.SceneName() != "MainGame") {
+  if (runtime.GetSceneName() != "MainGame") {
     round_ = nullptr;
     pile_ = nullptr;
     return std::nullopt;

@@ -49,12 +49,12 @@ SoakPlayer::SoakPlayer(const SoakOptions& options) : options_(options), random_(
 
 SoakPlayer::~SoakPlayer() = default;
 
-std::size_t SoakPlayer::LinksOpened() const { return runtime_->OpenedUrlCount(); }
+std::size_t SoakPlayer::LinksOpened() const { return runtime_->GetOpenedUrlCount(); }
 
 void SoakPlayer::PlaySession() {
   sessionFrames_ = 0;
   sessionOver_ = false;
-  phase_ = runtime_->SceneName() == "Title" ? Phase::AtTitle : Phase::ToTitle;
+  phase_ = runtime_->GetSceneName() == "Title" ? Phase::AtTitle : Phase::ToTitle;
   wait_ = Between(1, 40);
   while (!sessionOver_) {
     if (sessionFrames_ >= cSessionFrameLimit)
@@ -62,7 +62,7 @@ void SoakPlayer::PlaySession() {
     Act();
     RunCheckedFrame();
     MainGameManager* round =
-        runtime_->SceneName() == "MainGame" ? runtime_->FindObjectOfType<MainGameManager>() : nullptr;
+        runtime_->GetSceneName() == "MainGame" ? runtime_->FindObjectOfType<MainGameManager>() : nullptr;
     Notice(round);
   }
   ++tally_.sessions;
@@ -79,7 +79,7 @@ void SoakPlayer::RunCheckedFrame() {
 }
 
 void SoakPlayer::Fail(const std::string& what) const {
-  std::string where = "scene " + runtime_->SceneName();
+  std::string where = "scene " + runtime_->GetSceneName();
   if (const MainGameManager* round = runtime_->FindObjectOfType<MainGameManager>())
     where += ", round in " + StateName(round->state);
   const int session = tally_.sessions + 1;
@@ -93,7 +93,7 @@ void SoakPlayer::Fail(const std::string& what) const {
 // ---- what the player sees ----
 
 void SoakPlayer::Notice(MainGameManager* round) {
-  const std::string& scene = runtime_->SceneName();
+  const std::string& scene = runtime_->GetSceneName();
   if (phase_ == Phase::ToTitle && scene == "Title") {
     phase_ = Phase::AtTitle;
     wait_ = Between(1, 40);
@@ -179,7 +179,7 @@ void SoakPlayer::Act() {
   }
   if (Shown(cMenu)) {
     PlayMenu();
-  } else if (runtime_->SceneName() == "Title") {
+  } else if (runtime_->GetSceneName() == "Title") {
     PlayTitle();
   } else if (MainGameManager* round = runtime_->FindObjectOfType<MainGameManager>()) {
     PlayRound(*round);
@@ -340,7 +340,7 @@ SoakPlayer::Motion SoakPlayer::AnyMotion() { return static_cast<Motion>(Between(
 
 bool SoakPlayer::Tap(std::string_view path) {
   if (tapBusy_ > 0) return false;
-  for (const UiSystem::PlacedButton& placed : runtime_->Ui().Buttons()) {
+  for (const UiSystem::PlacedButton& placed : runtime_->GetUi().Buttons()) {
     if (placed.button && placed.button->GetGameObject().Path() == path) {
       platform_.QueueTap((placed.min + placed.max) * 0.5f);
       tapBusy_ = 2;  // pressed next frame, released in the one after
@@ -351,7 +351,7 @@ bool SoakPlayer::Tap(std::string_view path) {
 }
 
 void SoakPlayer::TapAnything() {
-  const auto& buttons = runtime_->Ui().Buttons();
+  const auto& buttons = runtime_->GetUi().Buttons();
   if (!buttons.empty() && Chance(0.7)) {
     const UiSystem::PlacedButton& placed =
         buttons[static_cast<std::size_t>(Between(0, static_cast<int>(buttons.size()) - 1))];

@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
+#include "engine/render/render_assets.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,6 +28,9 @@ class AudioResourcesTest : public ::testing::Test {
 
   const std::filesystem::path root = tov::testing::TestTempDir("tovenra-audio-resources");
   const std::filesystem::path ogg = std::filesystem::path(__FILE__).parent_path() / "data" / "tone.ogg";
+  RenderAssets render;
+  AudioClipCache clips;
+  AssetContext assets{root, render, clips};
 };
 
 std::vector<std::string> Names(const std::vector<std::shared_ptr<AudioClip>>& clips) {
@@ -44,7 +48,7 @@ TEST_F(AudioResourcesTest, LoadsAFolderInNameOrderSkippingBrokenFiles) {
   testing::WriteFile(root / "Audio/SE/notes.txt", "not a clip");
   std::filesystem::create_directories(root / "Audio/SE/folder.wav");
 
-  const auto clips = LoadAllClips(root, "Audio/SE");
+  const auto clips = LoadAllClips(assets, "Audio/SE");
   EXPECT_EQ(Names(clips), (std::vector<std::string>{"A_first", "b_second", "c_generated"}));
   EXPECT_EQ(clips[2]->SampleRate(), 8000);
   EXPECT_EQ(clips[2]->Channels(), 2);  // the Ogg file, not the WAV beside it
@@ -58,31 +62,40 @@ TEST_F(AudioResourcesTest, LoadsAFolderInNameOrderSkippingBrokenFiles) {
         << name;
   }
 
-  EXPECT_TRUE(LoadAllClips(root, "Audio/Missing").empty());
+  EXPECT_TRUE(LoadAllClips(assets, "Audio/Missing").empty());
 }
 
 TEST_F(AudioResourcesTest, ClipsAreSharedUntilTheirFileChanges) {
   const auto file = Wav("Audio/BGM/tune.wav", 0.5f);
-  auto first = LoadAllClips(root, "Audio/BGM");
-  auto again = LoadAllClips(root, "Audio/BGM");
+  auto first = LoadAllClips(assets, "Audio/BGM");
+  auto again = LoadAllClips(assets, "Audio/BGM");
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0], again[0]);
-  EXPECT_EQ(FindClip(root, "tune"), first[0]);
+  EXPECT_EQ(FindClip(assets, "tune"), first[0]);
   Wav("Audio/BGM/tune.wav", 0.25f, 160);
-  auto changed = FindClip(root, "tune");
+  auto changed = FindClip(assets, "tune");
   EXPECT_NE(changed, first[0]);
   EXPECT_EQ(changed->FrameCount(), 160u);
+}
+
+TEST_F(AudioResourcesTest, EachRunDecodesItsOwnClips) {
+  Wav("Audio/BGM/tune.wav", 0.5f);
+  const auto first = FindClip(assets, "tune");
+  AudioClipCache otherClips;
+  AssetContext otherRun{root, render, otherClips};
+  EXPECT_NE(FindClip(otherRun, "tune"), first);
+  EXPECT_EQ(FindClip(assets, "tune"), first);
 }
 
 TEST_F(AudioResourcesTest, FindClipLooksInSoundEffectsFirst) {
   Wav("Audio/SE/same.wav", 0.5f, 10);
   Wav("Audio/BGM/same.wav", 0.5f, 20);
   Wav("Audio/BGM/music.wav", 0.5f, 30);
-  EXPECT_EQ(FindClip(root, "same")->FrameCount(), 10u);
-  EXPECT_EQ(FindClip(root, "music")->FrameCount(), 30u);
-  EXPECT_EQ(FindClip(root, "none"), nullptr);
+  EXPECT_EQ(FindClip(assets, "same")->FrameCount(), 10u);
+  EXPECT_EQ(FindClip(assets, "music")->FrameCount(), 30u);
+  EXPECT_EQ(FindClip(assets, "none"), nullptr);
   testing::WriteFile(root / "Audio/SE/bad.wav", "RIFF");
-  EXPECT_THROW(FindClip(root, "bad"), AssetError);
+  EXPECT_THROW(FindClip(assets, "bad"), AssetError);
 }
 
 }  // namespace

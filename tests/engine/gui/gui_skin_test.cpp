@@ -17,20 +17,20 @@ class GuiSkinTest : public RuntimeTest {
 
 TEST_F(GuiSkinTest, AnImageLoadsWhenFirstAskedFor) {
   WritePng(assets / "textures" / "gui" / "wheel.png", 3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 200));
-  const GuiSkinRef skin = GuiSkinRef::FromAssetName("gui/Panels");
-  const Texture* wheel = skin.Get()->Image(*skin.Get()->Find("wheel"));
+  const GuiSkinRef skin = GuiSkinRef::FromAssetName(Runtime::Current().GetAssets(), "gui/Panels");
+  const Texture* wheel = skin.Get()->Image(Runtime::Current().GetAssets(), *skin.Get()->Find("wheel"));
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(wheel->Width(), 3);
-  EXPECT_EQ(skin.Get()->Image(*skin.Get()->Find("box")), nullptr) << "a style without an image";
+  EXPECT_EQ(skin.Get()->Image(Runtime::Current().GetAssets(), *skin.Get()->Find("box")), nullptr) << "a style without an image";
   EXPECT_TRUE(Log::Lines().empty()) << ::testing::PrintToString(Log::Lines());
 }
 
 TEST_F(GuiSkinTest, AMissingImageDoesNotStopTheSkinAndIsLoggedOnceWhenDrawn) {
-  const GuiSkinRef skin = GuiSkinRef::FromAssetName("gui/Panels");
+  const GuiSkinRef skin = GuiSkinRef::FromAssetName(Runtime::Current().GetAssets(), "gui/Panels");
   EXPECT_TRUE(Log::Lines().empty()) << "nothing asked for the image yet";
   const GuiStyle& wheel = *skin.Get()->Find("wheel");
-  EXPECT_EQ(skin.Get()->Image(wheel), nullptr);
-  EXPECT_EQ(skin.Get()->Image(wheel), nullptr);
+  EXPECT_EQ(skin.Get()->Image(Runtime::Current().GetAssets(), wheel), nullptr);
+  EXPECT_EQ(skin.Get()->Image(Runtime::Current().GetAssets(), wheel), nullptr);
   ASSERT_EQ(Log::Lines().size(), 1u) << ::testing::PrintToString(Log::Lines());
   for (const char* part : {"gui/Panels.json", "\"wheel\"", "wheel.png"})
     EXPECT_NE(Log::Lines()[0].find(part), std::string::npos) << Log::Lines()[0];

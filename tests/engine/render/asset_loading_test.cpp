@@ -50,8 +50,8 @@ class AssetLoadingTest : public RuntimeTest {
 TEST_F(AssetLoadingTest, AnAtlasGivesEachSpriteItsTextureRectAndPivot) {
   WriteTiles(R"({"image": "tiles.png", "pixelsPerUnit": 2,
                  "sprites": {"red": {"rect": [0, 0, 2, 2], "pivot": [1, 0]}, "blueTop": {"rect": [2, 0, 2, 1]}}})");
-  std::shared_ptr<SpriteAtlas> atlas = SpriteAtlas::FromAsset("tiles");
-  EXPECT_EQ(atlas, SpriteAtlas::FromAsset("tiles")) << "loaded once and shared";
+  std::shared_ptr<SpriteAtlas> atlas = SpriteAtlas::FromAsset(Runtime::Current().GetAssets(), "tiles");
+  EXPECT_EQ(atlas, SpriteAtlas::FromAsset(Runtime::Current().GetAssets(), "tiles")) << "loaded once and shared";
   EXPECT_EQ(atlas->SpriteCount(), 2u);
   EXPECT_EQ(atlas->Image()->Width(), 4);
 
@@ -90,10 +90,10 @@ TEST_F(AssetLoadingTest, ABrokenAtlasIsRefusedNamingTheFileAndTheEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    runtime->GetRenderAssets().atlases.clear();
+    runtime->GetAssets().render.atlases.clear();
     std::filesystem::remove(assets / "atlases" / "tiles.json");
     if (!c.json.empty()) WriteTiles(c.json);
-    const std::string message = AssetErrorOf([] { SpriteAtlas::FromAsset("tiles"); });
+    const std::string message = AssetErrorOf([] { SpriteAtlas::FromAsset(Runtime::Current().GetAssets(), "tiles"); });
     for (const std::string& part : c.named) EXPECT_NE(message.find(part), std::string::npos) << message;
   }
 }
@@ -102,12 +102,12 @@ TEST_F(AssetLoadingTest, AMissingOrCorruptTextureIsRefusedNamingTheFile) {
   WriteAsset("textures/corrupt.png", "\x89PNG\r\n\x1a\n but nothing after the signature");
   WriteAsset("textures/notes.txt", "plain words");
   for (const std::string name : {"textures/absent.png", "textures/corrupt.png", "textures/notes.txt"}) {
-    const std::string message = AssetErrorOf([&] { Texture::FromAsset(name); });
+    const std::string message = AssetErrorOf([&] { Texture::FromAsset(Runtime::Current().GetAssets(), name); });
     EXPECT_NE(message.find(name), std::string::npos) << message;
   }
   // An atlas whose image is corrupt names both files.
   WriteAsset("atlases/broken.json", R"({"image": "../textures/corrupt.png", "sprites": {}})");
-  const std::string message = AssetErrorOf([] { SpriteAtlas::FromAsset("broken"); });
+  const std::string message = AssetErrorOf([] { SpriteAtlas::FromAsset(Runtime::Current().GetAssets(), "broken"); });
   EXPECT_NE(message.find("atlases/broken.json"), std::string::npos) << message;
   EXPECT_NE(message.find("corrupt.png"), std::string::npos) << message;
 }
@@ -135,9 +135,9 @@ TEST_F(AssetLoadingTest, ATextureClaimingMoreThanItHoldsIsRefusedBeforeDecoding)
   };
   for (const auto& [bytes, problem] : cases) {
     SCOPED_TRACE(problem);
-    runtime->GetRenderAssets().textures.clear();
+    runtime->GetAssets().render.textures.clear();
     WriteAsset("textures/claims.png", bytes);
-    const std::string message = AssetErrorOf([] { Texture::FromAsset("textures/claims.png"); });
+    const std::string message = AssetErrorOf([] { Texture::FromAsset(Runtime::Current().GetAssets(), "textures/claims.png"); });
     EXPECT_NE(message.find("textures/claims.png"), std::string::npos) << message;
     EXPECT_NE(message.find(problem), std::string::npos) << message;
   }
@@ -145,15 +145,15 @@ TEST_F(AssetLoadingTest, ATextureClaimingMoreThanItHoldsIsRefusedBeforeDecoding)
 
 TEST_F(AssetLoadingTest, ASpriteIsNamedByAtlasAndSprite) {
   WriteTiles(R"({"image": "tiles.png", "sprites": {"red": {"rect": [0, 0, 2, 2]}}})");
-  SpriteRef red = SpriteRef::FromAssetName("tiles/red");
+  SpriteRef red = SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "tiles/red");
   ASSERT_TRUE(red);
   EXPECT_EQ(red.AssetName(), "tiles/red");
-  EXPECT_EQ(red, SpriteRef::FromAssetName("tiles/red"));
+  EXPECT_EQ(red, SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "tiles/red"));
 
-  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName("tiles/green"); }).find("no sprite \"green\""),
+  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "tiles/green"); }).find("no sprite \"green\""),
             std::string::npos);
-  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName("red"); }).find("ATLAS/SPRITE"), std::string::npos);
-  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName("absent/red"); }).find("atlases/absent.json"),
+  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "red"); }).find("ATLAS/SPRITE"), std::string::npos);
+  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "absent/red"); }).find("atlases/absent.json"),
             std::string::npos);
 }
 
@@ -192,13 +192,13 @@ TEST_F(AssetLoadingTest, WithoutGlAShaderFileIsFoundButUnsupported) {
   WriteAsset("shaders/Test/Two.glsl",
              "uniform float amount;\n#pass\nvoid main() { fragColor = vec4(amount); }\n"
              "#pass\nvoid main() { fragColor = texture(_MainTex, vUv); }\n");
-  std::shared_ptr<Shader> shader = Shader::Find("Test/Two");
+  std::shared_ptr<Shader> shader = Shader::Find(Runtime::Current().GetAssets(), "Test/Two");
   ASSERT_NE(shader, nullptr);
-  EXPECT_EQ(shader, Shader::Find("Test/Two")) << "cached by name";
+  EXPECT_EQ(shader, Shader::Find(Runtime::Current().GetAssets(), "Test/Two")) << "cached by name";
   EXPECT_EQ(shader->Name(), "Test/Two");
   EXPECT_FALSE(shader->IsSupported());
   EXPECT_EQ(shader->PassCount(), 2);
-  EXPECT_EQ(Shader::Find("Test/Absent"), nullptr);
+  EXPECT_EQ(Shader::Find(Runtime::Current().GetAssets(), "Test/Absent"), nullptr);
   EXPECT_FALSE(Graphics::SupportsImageEffects());
 }
 

@@ -30,7 +30,7 @@ class ShaderEffect : public Component {
     v("shaderName", shaderName);
   }
   void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
-    if (!material) material = std::make_unique<Material>(Shader::Find(shaderName));
+    if (!material) material = std::make_unique<Material>(Shader::Find(Runtime::Current().GetAssets(), shaderName));
     seen = PixelAt(source, source.Width() / 2, source.Height() / 2);
     Graphics::BlitAllPasses(source, destination, *material);
   }
@@ -83,7 +83,7 @@ class RendererTest : public RenderTest {
     if (parent) object.SetParent(parent);
     object.transform.localPosition = position;
     SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
-    renderer.sprite = SpriteRef::FromAssetName(sprite);
+    renderer.sprite = SpriteRef::FromAssetName(Runtime::Current().GetAssets(), sprite);
     renderer.sortingOrder = sortingOrder;
     return renderer;
   }
@@ -162,7 +162,7 @@ TEST_F(RendererTest, TheOrderFollowsEveryChangeBetweenFrames) {
       {"its parent moved level again", [&] { holder.transform.localPosition.z = 1.0f; }, cRed},
       {"green given red's order, made later", [&] { green.sortingOrder = 9; }, cGreen},
       {"a sprite added on top", [&] { blue = &AddSprite("cells/cell2", {0.0f, 0.0f, -5.0f}); }, cBlue},
-      {"its picture changed", [&] { blue->sprite = SpriteRef::FromAssetName("cells/cell0"); }, cRed},
+      {"its picture changed", [&] { blue->sprite = SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "cells/cell0"); }, cRed},
       {"it moved away", [&] { blue->GetGameObject().transform.localPosition.x = 2.0f; }, cGreen},
       {"green removed", [&] { runtime->Destroy(green.GetGameObject()); }, cRed},
       {"red hidden", [&] { red.SetEnabled(false); }, cBackground},

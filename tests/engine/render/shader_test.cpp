@@ -25,7 +25,7 @@ class ShaderTest : public RenderTest {
   }
 
   std::unique_ptr<Material> MaterialOf(const std::string& shaderName) {
-    std::shared_ptr<Shader> shader = Shader::Find(shaderName);
+    std::shared_ptr<Shader> shader = Shader::Find(Runtime::Current().GetAssets(), shaderName);
     EXPECT_NE(shader, nullptr) << shaderName;
     EXPECT_TRUE(shader && shader->IsSupported()) << ::testing::PrintToString(Log::Lines());
     return std::make_unique<Material>(shader);
@@ -156,7 +156,7 @@ TEST_F(ShaderTest, AShaderThatFailsToCompileIsLoggedWithItsNameAndMessageAndUnsu
              "void main() {\n"
              "  fragColor = undeclaredThing;\n"
              "}\n");
-  std::shared_ptr<Shader> broken = Shader::Find("Test/Broken");
+  std::shared_ptr<Shader> broken = Shader::Find(Runtime::Current().GetAssets(), "Test/Broken");
   ASSERT_NE(broken, nullptr);
   EXPECT_FALSE(broken->IsSupported());
   EXPECT_EQ(broken->PassCount(), 2);
@@ -166,9 +166,9 @@ TEST_F(ShaderTest, AShaderThatFailsToCompileIsLoggedWithItsNameAndMessageAndUnsu
     EXPECT_NE(line.find(part), std::string::npos) << line;
   EXPECT_NE(line.find(":6("), std::string::npos) << "the compiler names the file's own line: " << line;
 
-  EXPECT_EQ(Shader::Find("Test/Broken"), broken);
+  EXPECT_EQ(Shader::Find(Runtime::Current().GetAssets(), "Test/Broken"), broken);
   EXPECT_EQ(Log::Lines().size(), 1u) << "compiled and logged once";
-  EXPECT_EQ(Shader::Find("Test/Absent"), nullptr);
+  EXPECT_EQ(Shader::Find(Runtime::Current().GetAssets(), "Test/Absent"), nullptr);
 
   // Drawing through it degrades to a copy.
   RenderTexture& source = Graphics::GetTemporary(4, 4);

@@ -88,10 +88,10 @@ TEST_F(RoutineTest, TheFirstStepRunsInsideTheStartingCall) {
   Routine routine = probe->Frames(1);
   EXPECT_EQ(probe->steps, (Steps{"step@0"}));
   RoutineHandle h = StartRoutine(*probe, std::move(routine));
-  EXPECT_TRUE(runtime->Routines().IsRunning(h));
+  EXPECT_TRUE(runtime->GetRoutines().IsRunning(h));
   RunFrames(1);
   EXPECT_EQ(probe->steps, (Steps{"step@0", "end@1"}));
-  EXPECT_FALSE(runtime->Routines().IsRunning(h));
+  EXPECT_FALSE(runtime->GetRoutines().IsRunning(h));
 }
 
 TEST_F(RoutineTest, WaitForSecondsAtSixtyFramesPerSecondResumesOnTheThirtiethFrameAfter) {
@@ -124,7 +124,7 @@ TEST_F(RoutineTest, WaitsNeverEndInTheFrameTheyBegin) {
   StartRoutine(*probe, probe->Until(flag));
   RunFrames(3);
   EXPECT_EQ(probe->steps, (Steps{"step@0", "begin@0", "step@1", "end@1", "end@1", "end@2"}));
-  EXPECT_EQ(runtime->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(runtime->GetRoutines().ActiveCount(), 0u);
 }
 
 TEST_F(RoutineTest, WaitUntilResumesOnTheFirstFrameItsConditionHolds) {
@@ -143,12 +143,12 @@ TEST_F(RoutineTest, StoppingARoutineThatHasEndedOrNeverRanDoesNothing) {
   RoutineHandle h = StartRoutine(*probe, probe->Frames(1));
   RoutineHandle other = StartRoutine(*probe, probe->Frames(3));
   RunFrames(2);
-  EXPECT_FALSE(runtime->Routines().IsRunning(h));
+  EXPECT_FALSE(runtime->GetRoutines().IsRunning(h));
   EXPECT_NO_THROW(StopRoutine(h));
   EXPECT_NO_THROW(StopRoutine(h));
   EXPECT_NO_THROW(StopRoutine(finished));
   EXPECT_NO_THROW(StopRoutine(RoutineHandle{}));
-  EXPECT_TRUE(runtime->Routines().IsRunning(other));
+  EXPECT_TRUE(runtime->GetRoutines().IsRunning(other));
 
   StopRoutine(other);
   StopRoutine(other);
@@ -160,7 +160,7 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfFinishesItsStepAndNeverResumes) {
   probe->handle = StartRoutine(*probe, probe->StopsItself());
   RunFrames(3);
   EXPECT_EQ(probe->steps, (Steps{"begin@0", "after stop@1"}));
-  EXPECT_EQ(runtime->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(runtime->GetRoutines().ActiveCount(), 0u);
 }
 
 TEST_F(RoutineTest, RoutinesEndWithTheirComponentAndAreNeverResumedAfter) {
@@ -173,7 +173,7 @@ TEST_F(RoutineTest, RoutinesEndWithTheirComponentAndAreNeverResumedAfter) {
   runtime->Destroy(*probe);  // the component only
   runtime->Destroy(other);   // the whole object
   RunFrames(1);              // both still exist in this frame, so they step once more
-  EXPECT_EQ(runtime->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(runtime->GetRoutines().ActiveCount(), 0u);
   RunFrames(70);
   EXPECT_EQ(Journal(), (Steps{"Runner:step@0", "Other:step@0", "Other:begin@0", "Runner:step@1", "Other:step@1"}));
   EXPECT_NE(runtime->Find("Runner"), nullptr);
@@ -189,7 +189,7 @@ TEST_F(RoutineTest, ARoutineThatThrowsIsLoggedAndEndsWhileOthersGoOn) {
   for (const std::string& line : Log::Lines())
     logged = logged || line.find("routine on \"Runner\" threw: routine broke") != std::string::npos;
   EXPECT_TRUE(logged) << ::testing::PrintToString(Log::Lines());
-  EXPECT_EQ(runtime->Routines().ActiveCount(), 0u);
+  EXPECT_EQ(runtime->GetRoutines().ActiveCount(), 0u);
 }
 
 }  // namespace

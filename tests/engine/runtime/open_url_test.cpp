@@ -18,20 +18,20 @@ TEST_F(OpenUrlTest, TheSameAddressWithinASecondOpensOnceAndOthersAtOnce) {
   runtime->OpenUrl("https://a.example/rules");
   runtime->OpenUrl("https://a.example/rules");  // the second tap of a double tap
   runtime->OpenUrl("https://a.example/privacy");
-  EXPECT_EQ(runtime->OpenedUrlCount(), 2u);
+  EXPECT_EQ(runtime->GetOpenedUrlCount(), 2u);
   RunFrames(30);
   runtime->OpenUrl("https://a.example/privacy");
-  EXPECT_EQ(runtime->OpenedUrlCount(), 2u) << "half a second later";
+  EXPECT_EQ(runtime->GetOpenedUrlCount(), 2u) << "half a second later";
   RunFrames(31);
   runtime->OpenUrl("https://a.example/privacy");
-  EXPECT_EQ(runtime->OpenedUrlCount(), 3u) << "more than a second later";
+  EXPECT_EQ(runtime->GetOpenedUrlCount(), 3u) << "more than a second later";
 }
 
 TEST_F(OpenUrlTest, TheListKeepsTheLatestAddresses) {
   for (std::size_t i = 0; i < 3 * Runtime::cMaxKeptUrls; ++i) runtime->OpenUrl("https://a.example/" + std::to_string(i));
-  EXPECT_EQ(runtime->OpenedUrlCount(), 3 * Runtime::cMaxKeptUrls);
-  ASSERT_EQ(runtime->OpenedUrls().size(), Runtime::cMaxKeptUrls);
-  EXPECT_EQ(runtime->OpenedUrls().back(), "https://a.example/" + std::to_string(3 * Runtime::cMaxKeptUrls - 1));
+  EXPECT_EQ(runtime->GetOpenedUrlCount(), 3 * Runtime::cMaxKeptUrls);
+  ASSERT_EQ(runtime->GetOpenedUrls().size(), Runtime::cMaxKeptUrls);
+  EXPECT_EQ(runtime->GetOpenedUrls().back(), "https://a.example/" + std::to_string(3 * Runtime::cMaxKeptUrls - 1));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(RxTest, EveryValueChangedDeliversAtOnceThenOncePerFrameOnChangeOnly) {
   EXPECT_TRUE(completed);
   EXPECT_EQ(got.back(), (Delivery{7, 9}));
   EXPECT_EQ(got.size(), 5u);
-  EXPECT_EQ(runtime->Rx().ActiveCount(), 0u);
+  EXPECT_EQ(runtime->GetRx().ActiveCount(), 0u);
 }
 
 TEST_F(RxTest, ASubscriptionAddedToAComponentEndsWithThatComponent) {
@@ -183,7 +183,7 @@ TEST_F(RxTest, IntervalCountsUpEveryPeriod) {
   s.Dispose();
   RunThrough(90);
   EXPECT_EQ(got.size(), 3u);
-  EXPECT_EQ(runtime->Rx().ActiveCount(), 0u);
+  EXPECT_EQ(runtime->GetRx().ActiveCount(), 0u);
 }
 
 TEST_F(RxTest, OperatorsPassTheirValuesAndTheEndOfTheStream) {
@@ -244,7 +244,7 @@ TEST_F(RxTest, TakeWhileCompletesAtTheFirstFailingValueOfALiveStream) {
   });
   RunFrames(6);
   EXPECT_EQ(ticks, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(runtime->Rx().ActiveCount(), 0u);
+  EXPECT_EQ(runtime->GetRx().ActiveCount(), 0u);
 }
 
 TEST_F(RxTest, AThrowingHandlerIsLoggedAndOthersStillHearTheValue) {

@@ -120,7 +120,7 @@ TEST_F(LifetimeTest, LoadSceneNowReplacesTheSceneAndKeepsPersistentObjects) {
   ASSERT_TRUE(hidden);
 
   runtime->LoadSceneNow("Two");
-  EXPECT_EQ(runtime->SceneName(), "Two");
+  EXPECT_EQ(runtime->GetSceneName(), "Two");
   EXPECT_FALSE(board);
   EXPECT_FALSE(hidden);
   EXPECT_EQ(runtime->Find("Keep"), &keep);
@@ -134,14 +134,14 @@ TEST_F(LifetimeTest, LoadSceneNowReplacesTheSceneAndKeepsPersistentObjects) {
 TEST_F(LifetimeTest, LoadSceneWaitsForTheEndOfTheFrame) {
   runtime->LoadSceneNow("One");
   runtime->LoadScene("Two");
-  EXPECT_EQ(runtime->SceneName(), "One");
+  EXPECT_EQ(runtime->GetSceneName(), "One");
   bool boardDuringFrame = false;
   runtime->Find("Board")->GetComponent<LifeProbe>()->onUpdate = [&] {
     boardDuringFrame = runtime->Find("Board") != nullptr;
   };
   RunFrames(1);
   EXPECT_TRUE(boardDuringFrame);
-  EXPECT_EQ(runtime->SceneName(), "Two");
+  EXPECT_EQ(runtime->GetSceneName(), "Two");
   EXPECT_EQ(runtime->Find("Board"), nullptr);
   EXPECT_NE(runtime->Find("Table"), nullptr);
 }
@@ -151,7 +151,7 @@ TEST_F(LifetimeTest, LoadSceneNowFromInsideAFrameIsRefusedAndLogged) {
   runtime->Find("Board")->GetComponent<LifeProbe>()->onUpdate = [&] { runtime->LoadSceneNow("Two"); };
   Log::Clear();
   RunFrames(1);
-  EXPECT_EQ(runtime->SceneName(), "One");
+  EXPECT_EQ(runtime->GetSceneName(), "One");
   ASSERT_FALSE(Log::Lines().empty());
   EXPECT_NE(Log::Lines().back().find("use LoadScene"), std::string::npos) << Log::Lines().back();
 }
@@ -163,12 +163,12 @@ TEST_F(LifetimeTest, ABrokenOrMissingSceneLeavesTheCurrentSceneInPlace) {
   EXPECT_THROW(runtime->LoadSceneNow("Broken"), SceneFileError);
   EXPECT_THROW(runtime->LoadSceneNow("Absent"), SceneFileError);
   EXPECT_TRUE(board);
-  EXPECT_EQ(runtime->SceneName(), "One");
+  EXPECT_EQ(runtime->GetSceneName(), "One");
 
   runtime->LoadScene("Broken");
   RunFrames(1);
   EXPECT_TRUE(board);
-  EXPECT_EQ(runtime->SceneName(), "One");
+  EXPECT_EQ(runtime->GetSceneName(), "One");
   EXPECT_TRUE(Logged("scene \"Broken\" could not be loaded"));
   EXPECT_TRUE(Logged("Broken.json"));
   // Nothing of the refused file was left behind.

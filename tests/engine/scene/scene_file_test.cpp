@@ -328,7 +328,7 @@ TEST_F(SceneFileTest, BadScenesAreRefusedNamingTheFileTheObjectAndTheField) {
       for (const std::string& part : c.named) EXPECT_NE(message.find(part), std::string::npos) << message;
     }
   }
-  EXPECT_EQ(runtime->SceneName(), "");
+  EXPECT_EQ(runtime->GetSceneName(), "");
   int objects = 0;
   runtime->VisitAll([&](GameObject&) { ++objects; });
   EXPECT_EQ(objects, 0);

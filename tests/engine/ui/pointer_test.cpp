@@ -46,8 +46,8 @@ class PointerTest : public RuntimeTest {
     input.pointerPressedThisFrame = down;
     input.pointerReleasedThisFrame = !down;
     input.pointerDown = down;
-    runtime->Ui().HandlePointer(input);
-    runtime->Ui().Layout(platform.ScreenSize());
+    runtime->GetUi().HandlePointer(input);
+    runtime->GetUi().Layout(platform.ScreenSize());
   }
 
   static constexpr glm::vec2 cCentre{100.0f, 200.0f};
@@ -84,10 +84,10 @@ TEST_F(PointerTest, APressedButtonLooksPressedOnlyWhileThePointerIsOverIt) {
   EXPECT_TRUE(button->IsPressed());
   input.pointerPressedThisFrame = false;
   input.pointerPosition = cCentre + glm::vec2(80, 0);
-  runtime->Ui().HandlePointer(input);
+  runtime->GetUi().HandlePointer(input);
   EXPECT_FALSE(button->IsPressed());
   input.pointerPosition = cCentre;
-  runtime->Ui().HandlePointer(input);
+  runtime->GetUi().HandlePointer(input);
   EXPECT_TRUE(button->IsPressed());
   Release(cCentre);
   EXPECT_EQ(clicks, 1);
@@ -95,7 +95,7 @@ TEST_F(PointerTest, APressedButtonLooksPressedOnlyWhileThePointerIsOverIt) {
 
 TEST_F(PointerTest, APanelOverTheButtonCatchesTheTap) {
   runtime->Find("Canvas")->FindChild("Panel")->SetActive(true);
-  runtime->Ui().Layout(platform.ScreenSize());
+  runtime->GetUi().Layout(platform.ScreenSize());
   Press(cCentre);
   Release(cCentre);
   EXPECT_EQ(clicks, 0);
@@ -111,7 +111,7 @@ TEST_F(PointerTest, ButtonsThatCannotBeClickedIgnoreTaps) {
   Release(cCentre);
   button->interactable = true;
   runtime->Find("Canvas/A")->SetActive(false);
-  runtime->Ui().Layout(platform.ScreenSize());
+  runtime->GetUi().Layout(platform.ScreenSize());
   Press(cCentre);
   Release(cCentre);
   EXPECT_EQ(clicks, 0);

@@ -23,7 +23,7 @@ constexpr Variants5 cNone{-1, -1, -1, -1, -1};
 class PortraitTest : public testing::CardsTest {
  protected:
   double Now() const { return runtime->GetClock().NowPrecise(); }
-  std::size_t Routines() const { return runtime->Routines().ActiveCount(); }
+  std::size_t Routines() const { return runtime->GetRoutines().ActiveCount(); }
 
   // Runs frames until `count` routines (blinks) run at once; returns that frame's time.
   double RunUntilRoutines(std::size_t count) {

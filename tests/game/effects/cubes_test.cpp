@@ -16,8 +16,8 @@ class CubesTest : public RenderTest {
   CubesTest() {
     WriteAsset("materials/Test/Plain.json", R"({"vectors": {"_Color": [0.5, 0.5, 0.5, 1]}})");
     cubes = &runtime->CreateObject("Cubes").AddComponent<Cubes>();
-    cubes->mesh = MeshRef::FromAssetName("Cube");
-    cubes->mat = MaterialRef::FromAssetName("materials/Test/Plain");
+    cubes->mesh = MeshRef::FromAssetName(Runtime::Current().GetAssets(), "Cube");
+    cubes->mat = MaterialRef::FromAssetName(Runtime::Current().GetAssets(), "materials/Test/Plain");
   }
 
   // This frame's submissions, after the cubes' Update (the renderer forgets them when it

@@ -16,7 +16,7 @@ class DrawingEffectSimpleDebugTest : public GuiTest {
 
   // One GUI pass, as the runtime runs it.
   void Pass() {
-    gui->BeginPass({100.0f, 100.0f}, InputState());
+    gui->BeginPass({100.0f, 100.0f}, InputState(), 0.0f, runtime->GetAssets());
     panel->OnGUI();
   }
 

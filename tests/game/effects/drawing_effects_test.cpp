@@ -57,7 +57,7 @@ class DrawingEffectsTest : public RenderTest {
     WriteAsset("shaders/Test/" + name + ".glsl", text);
   }
 
-  static MaterialRef Mat(const char* name) { return MaterialRef::FromAssetName(std::string("materials/Test/") + name); }
+  static MaterialRef Mat(const char* name) { return MaterialRef::FromAssetName(Runtime::Current().GetAssets(), std::string("materials/Test/") + name); }
 
   template <class T>
   T& Add() {
@@ -66,7 +66,7 @@ class DrawingEffectsTest : public RenderTest {
     effect.effectMat = Mat("OneBit");
     effect.effectOverlayMat = Mat("Overlay");
     if constexpr (std::is_same_v<T, DrawingEffect> || std::is_same_v<T, DrawingEffectSimple>)
-      effect.paperTexture = TextureRef::FromAssetName("textures/paper.png");
+      effect.paperTexture = TextureRef::FromAssetName(Runtime::Current().GetAssets(), "textures/paper.png");
     return effect;
   }
 

@@ -123,7 +123,7 @@ TEST_F(EffectLookTest, TheOverlayLaysThePaperAtItsOwnPixelSize) {
     paper[i * 4 + 3] = 255;
   }
   UseSource(20, 12, "#pass\nvoid main() { fragColor = vec4(1.0); }\n");
-  Material overlay(Shader::Find("Drawing/Overlay"));
+  Material overlay(Shader::Find(Runtime::Current().GetAssets(), "Drawing/Overlay"));
   overlay.SetFloat("_Intensity", 1.0f);
   overlay.SetVector("_UV_Transform", {1.0f, 0.0f, 0.0f, 1.0f});
   overlay.SetTexture("_Overlay", Texture::FromPixels(4, 4, paper.data(), "test paper"));

@@ -30,7 +30,7 @@ class JourneyTest : public MainGameTest {
   void WaitForScene(const std::string& name) {
     const Ref<GameObject> old = runtime->Find("Canvas");
     ASSERT_LE(Hold(
-                  cFaceUp, [&] { return !old && runtime->SceneName() == name; }, 40),
+                  cFaceUp, [&] { return !old && runtime->GetSceneName() == name; }, 40),
               40)
         << name << " never loaded";
     RunFrames(1);
@@ -54,7 +54,7 @@ TEST_F(JourneyTest, TitleToGameToMenuRestartTitleAndAgain) {
     SCOPED_TRACE("visit " + std::to_string(visit));
     ASSERT_TRUE(Tap("Canvas/Buttons/0_START"));
     RunFrames(20);
-    EXPECT_EQ(runtime->SceneName(), "Title") << "the loader waits half a second";
+    EXPECT_EQ(runtime->GetSceneName(), "Title") << "the loader waits half a second";
     WaitForScene("MainGame");
     ExpectOnePersistentInstance();
     ASSERT_TRUE(round && pile);
@@ -98,15 +98,15 @@ TEST_F(JourneyTest, TheMenuClosesWithASoundOpensTheRulesAndKeepsTheLastOfTwoLoad
   ASSERT_TRUE(Tap("Canvas/MenuButton"));
   ASSERT_TRUE(Tap("Canvas/Menu/Panel/Rule"));
   EXPECT_TRUE(Shown("Menu"));
-  ASSERT_EQ(runtime->OpenedUrls().size(), 1u);
-  EXPECT_NE(runtime->OpenedUrls()[0].find("/blogs/rules/tovenra-en"), std::string::npos);
+  ASSERT_EQ(runtime->GetOpenedUrls().size(), 1u);
+  EXPECT_NE(runtime->GetOpenedUrls()[0].find("/blogs/rules/tovenra-en"), std::string::npos);
 
   ASSERT_TRUE(Tap("Canvas/Menu/Panel/ReStart"));
   ASSERT_TRUE(Tap("Canvas/Menu/Panel/Title"));
   std::vector<std::string> scenes;
   for (int i = 0; i < 60; ++i) {
     RunFrames(1);
-    if (scenes.empty() || scenes.back() != runtime->SceneName()) scenes.push_back(runtime->SceneName());
+    if (scenes.empty() || scenes.back() != runtime->GetSceneName()) scenes.push_back(runtime->GetSceneName());
   }
   EXPECT_EQ(scenes.back(), "Title");
   ExpectOnePersistentInstance();

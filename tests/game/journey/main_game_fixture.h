@@ -56,7 +56,7 @@ class MainGameTest : public GameAssetsTest {
   // Taps the centre of the button at `path` where the last layout drew it; false when it
   // is not on screen.
   bool Tap(const std::string& path) {
-    for (const UiSystem::PlacedButton& placed : runtime->Ui().Buttons()) {
+    for (const UiSystem::PlacedButton& placed : runtime->GetUi().Buttons()) {
       if (placed.button && placed.button->GetGameObject().Path() == path) {
         platform.QueueTap((placed.min + placed.max) * 0.5f);
         RunFrames(2);

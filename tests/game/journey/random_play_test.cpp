@@ -43,7 +43,7 @@ class RandomPlayTest : public MainGameTest, public ::testing::WithParamInterface
   // A tap on a random button on screen or on a random point. Taps go through the layout as
   // a finger's do, so a button under the white of a fade or under the menu cannot be reached.
   void RandomTap() {
-    const auto& buttons = runtime->Ui().Buttons();
+    const auto& buttons = runtime->GetUi().Buttons();
     if (std::uniform_int_distribution<int>(0, 1)(random) == 0 && !buttons.empty()) {
       const auto& placed = buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random)];
       if (placed.button && (GetParam().menus || placed.button->GetGameObject().Name() != "MenuButton"))

@@ -147,7 +147,7 @@ TEST_F(SessionLifetimeTest, ScenesComeAndGoAroundOneInstanceObjectWithItsFiveCom
 
   SceneLoader::Instance()->LoadMainGame();
   RunFrames(31);
-  ASSERT_EQ(runtime->SceneName(), "MainGame");
+  ASSERT_EQ(runtime->GetSceneName(), "MainGame");
   check("in the main game");
 
   SceneLoader::Instance()->LoadMainGame();
@@ -156,7 +156,7 @@ TEST_F(SessionLifetimeTest, ScenesComeAndGoAroundOneInstanceObjectWithItsFiveCom
 
   SceneLoader::Instance()->LoadTitle();
   RunFrames(31);
-  ASSERT_EQ(runtime->SceneName(), "Title");
+  ASSERT_EQ(runtime->GetSceneName(), "Title");
   check("back at the title");
 }
 

@@ -18,9 +18,9 @@ using testing::Handle;
 
 class SoundHandleTest : public testing::SoundManagerTest {
  protected:
-  std::size_t Routines() { return runtime->Routines().ActiveCount(); }
+  std::size_t Routines() { return runtime->GetRoutines().ActiveCount(); }
   bool Running(const std::optional<RoutineHandle>& routine) {
-    return routine && runtime->Routines().IsRunning(*routine);
+    return routine && runtime->GetRoutines().IsRunning(*routine);
   }
 };
 

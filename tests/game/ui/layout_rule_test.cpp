@@ -149,11 +149,11 @@ TEST_F(LayoutRuleTest, NoLabelMeetsAForeignButtonAndNoButtonsOverlap) {
       for (const Size& size : cSizes) {
         platform.SetScreenSize(size.pixels);
         RunFrames(1);
-        for (const std::string& fault : LayoutFaults(runtime->Ui(), glm::vec2(size.pixels)))
+        for (const std::string& fault : LayoutFaults(runtime->GetUi(), glm::vec2(size.pixels)))
           ADD_FAILURE() << size.name << ": " << fault;
         if (size.pixels != cSmallest.pixels && size.pixels != cShortLandscape.pixels) continue;
         // A phone's screen in CSS pixels: every control a thumb can hit.
-        for (const UiSystem::PlacedButton& placed : runtime->Ui().Buttons()) {
+        for (const UiSystem::PlacedButton& placed : runtime->GetUi().Buttons()) {
           const glm::vec2 extent = placed.max - placed.min;
           if (placed.pressable && (extent.x < 44.0f || extent.y < 44.0f))
             ADD_FAILURE() << size.name << ": " << placed.button->GetGameObject().Path() << " is " << extent.x << " x "
@@ -193,7 +193,7 @@ TEST_F(LayoutRuleTest, TheRuleFindsACoveredLabelAndOverlappingButtons) {
   platform.SetScreenSize({1080, 1920});
   runtime->LoadSceneNow("Menu");
   RunFrames(1);
-  const std::vector<std::string> faults = LayoutFaults(runtime->Ui(), {1080.0f, 1920.0f});
+  const std::vector<std::string> faults = LayoutFaults(runtime->GetUi(), {1080.0f, 1920.0f});
   EXPECT_EQ(faults, (std::vector<std::string>{"Canvas/Heading \"- Menu -\" meets the button Canvas/ReStart",
                                               "Canvas/ReStart overlaps Canvas/Close"}));
   runtime.reset();

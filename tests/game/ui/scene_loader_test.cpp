@@ -26,7 +26,7 @@ using testing::cShopOrigin;
 class SceneLoaderTest : public testing::GameRunTest {
  protected:
   SceneLoader& Loader() { return *SceneLoader::Instance(); }
-  const std::string& LastUrl() const { return runtime->OpenedUrls().back(); }
+  const std::string& LastUrl() const { return runtime->GetOpenedUrls().back(); }
 };
 
 struct RuleCase {
@@ -43,7 +43,7 @@ TEST_P(RuleLinkTest, TheRulesPageIsInJapaneseOnlyForJapanese) {
   Boot(c.system);
   if (c.forced) testing::ForceLanguage(*Session::Instance(), *c.forced);
   Loader().AccessRule();
-  ASSERT_EQ(runtime->OpenedUrls().size(), 1u);
+  ASSERT_EQ(runtime->GetOpenedUrls().size(), 1u);
   EXPECT_EQ(LastUrl(), std::string(cShopOrigin) + "/blogs/rules/tovenra-" + c.suffix);
 }
 
@@ -61,7 +61,7 @@ TEST_F(SceneLoaderTest, TheCardSheetAndPrivacyAddressesComeFromTheSettings) {
   EXPECT_EQ(LastUrl(), std::string(cCardSheetOrigin) + "/open?id=" + cCardSheetId);
   Loader().AccessPrivacyPolicy();
   EXPECT_EQ(LastUrl(), std::string(cShopOrigin) + "/pages/privacy-policy");
-  EXPECT_EQ(runtime->SceneName(), "Title") << "opening a link leaves the game as it is";
+  EXPECT_EQ(runtime->GetSceneName(), "Title") << "opening a link leaves the game as it is";
 }
 
 TEST_F(SceneLoaderTest, TheSceneChangesHalfASecondAfterTheRequestAndNotBefore) {
@@ -73,12 +73,12 @@ TEST_F(SceneLoaderTest, TheSceneChangesHalfASecondAfterTheRequestAndNotBefore) {
 
   RunFrames(29);
   EXPECT_LT(runtime->GetClock().Now() - requested, 0.5f);
-  EXPECT_EQ(runtime->SceneName(), "Title");
+  EXPECT_EQ(runtime->GetSceneName(), "Title");
   EXPECT_TRUE(marker);
 
   RunFrames(1);
   EXPECT_NEAR(runtime->GetClock().Now() - requested, 0.5f, 1e-5f);
-  EXPECT_EQ(runtime->SceneName(), "MainGame");
+  EXPECT_EQ(runtime->GetSceneName(), "MainGame");
   EXPECT_FALSE(marker);
   EXPECT_NE(runtime->Find("Canvas"), nullptr);
 }
@@ -91,7 +91,7 @@ TEST_F(SceneLoaderTest, LoadingTheShownSceneAgainBuildsItAfresh) {
   RunFrames(30);
   EXPECT_FALSE(canvas);
   EXPECT_NE(runtime->Find("Canvas"), nullptr);
-  EXPECT_EQ(runtime->SceneName(), "MainGame");
+  EXPECT_EQ(runtime->GetSceneName(), "MainGame");
 }
 
 TEST_F(SceneLoaderTest, TwoRequestsWithinHalfASecondLoadBothAndTheLaterStays) {
@@ -103,12 +103,12 @@ TEST_F(SceneLoaderTest, TwoRequestsWithinHalfASecondLoadBothAndTheLaterStays) {
   Ref<GameObject> firstCanvas = runtime->Find("Canvas");
 
   RunFrames(15);
-  EXPECT_EQ(runtime->SceneName(), "Title");
+  EXPECT_EQ(runtime->GetSceneName(), "Title");
   EXPECT_FALSE(firstCanvas);
   RunFrames(15);
-  EXPECT_EQ(runtime->SceneName(), "MainGame");
+  EXPECT_EQ(runtime->GetSceneName(), "MainGame");
   RunFrames(60);
-  EXPECT_EQ(runtime->SceneName(), "MainGame");
+  EXPECT_EQ(runtime->GetSceneName(), "MainGame");
 }
 
 TEST_F(SceneLoaderTest, BrokenLinkSettingsAreReportedAndOpenNothing) {
@@ -121,7 +121,7 @@ TEST_F(SceneLoaderTest, BrokenLinkSettingsAreReportedAndOpenNothing) {
   Loader().AccessRule();
   Loader().AccessCardPDF();
   Loader().AccessPrivacyPolicy();
-  EXPECT_TRUE(runtime->OpenedUrls().empty());
+  EXPECT_TRUE(runtime->GetOpenedUrls().empty());
 }
 
 TEST(LinkSettings, RefusesAnythingButHttpsOriginsAndPlainDocumentIds) {
@@ -185,7 +185,7 @@ TEST_F(SceneLoaderAssetsTest, TheShippedSettingsOpenTheGamesOwnCopies) {
   SceneLoader::Instance()->AccessCardPDF();
   SceneLoader::Instance()->AccessPrivacyPolicy();
   const std::string site = LocalSite::FileUrl(TOVENRA_SITE_DIR);
-  EXPECT_EQ(runtime->OpenedUrls(), (std::vector<std::string>{site + "/blogs/rules/tovenra-en/index.html",
+  EXPECT_EQ(runtime->GetOpenedUrls(), (std::vector<std::string>{site + "/blogs/rules/tovenra-en/index.html",
                                                              site + "/cards/tovenra-cards-a4.pdf",
                                                              site + "/pages/privacy-policy/index.html"}));
   for (const char* file : {"blogs/rules/tovenra-en/index.html", "cards/tovenra-cards-a4.pdf",
@@ -210,13 +210,13 @@ class OwnPagesTest : public SceneLoaderTest {
 TEST_F(OwnPagesTest, WhatIsInstalledOpensAndAMissingPageIsLoggedAndOpensNothing) {
   Boot(SystemLanguage::Japanese);
   Loader().AccessRule();
-  ASSERT_EQ(runtime->OpenedUrls().size(), 1u);
+  ASSERT_EQ(runtime->GetOpenedUrls().size(), 1u);
   EXPECT_EQ(LastUrl(), LocalSite::FileUrl(site / "blogs/rules/tovenra-ja/index.html"));
   EXPECT_EQ(LastUrl().rfind("file:///", 0), 0u);
   EXPECT_NE(LastUrl().find("/site%20with%20space/"), std::string::npos) << "a space is percent-encoded";
   Loader().AccessPrivacyPolicy();
   Loader().AccessCardPDF();
-  EXPECT_EQ(runtime->OpenedUrls().size(), 1u);
+  EXPECT_EQ(runtime->GetOpenedUrls().size(), 1u);
   EXPECT_TRUE(testing::Logged("pages/privacy-policy/index.html is missing"));
   EXPECT_TRUE(testing::Logged("cards/tovenra-cards-a4.pdf is missing"));
 }
@@ -233,7 +233,7 @@ TEST_F(OwnPagesTest, TheCardSheetIsMadeOnDemandOnceAndAFailureOpensNothing) {
   RunFrames(90);  // past the double-tap guard, so the second tap opens it again
   Loader().AccessCardPDF();
   EXPECT_EQ(made, 1);
-  EXPECT_EQ(runtime->OpenedUrls(), (std::vector<std::string>(2, LocalSite::FileUrl(cache))));
+  EXPECT_EQ(runtime->GetOpenedUrls(), (std::vector<std::string>(2, LocalSite::FileUrl(cache))));
 
   std::filesystem::remove(cache);
   Loader().AccessCardPDF();
@@ -254,7 +254,7 @@ TEST_F(OwnPagesTest, AConfiguredOriginWinsOverTheOwnCopies) {
   Loader().AccessRule();
   EXPECT_EQ(LastUrl(), std::string(cShopOrigin) + "/blogs/rules/tovenra-ja");
   Loader().AccessCardPDF();
-  EXPECT_EQ(runtime->OpenedUrls().size(), 1u) << "the card sheet has no copy here";
+  EXPECT_EQ(runtime->GetOpenedUrls().size(), 1u) << "the card sheet has no copy here";
 }
 
 }  // namespace

@@ -29,27 +29,27 @@ class TitleButtonsTest : public GameRunTest {
 TEST_F(TitleButtonsTest, EachButtonDoesWhatItsNameSaysWhereverItStands) {
   Click(0);
   Click(1);
-  EXPECT_EQ(runtime->OpenedUrls(),
+  EXPECT_EQ(runtime->GetOpenedUrls(),
             (std::vector<std::string>{std::string(cShopOrigin) + "/pages/privacy-policy",
                                       std::string(cCardSheetOrigin) + "/open?id=" + cCardSheetId}));
   // The name at the moment of the click decides.
   Child(0).SetName("1_RULE");
   Click(0);
-  EXPECT_EQ(runtime->OpenedUrls().back(), std::string(cShopOrigin) + "/blogs/rules/tovenra-en");
+  EXPECT_EQ(runtime->GetOpenedUrls().back(), std::string(cShopOrigin) + "/blogs/rules/tovenra-en");
 
   Click(3);
   RunFrames(29);  // 0.5 s at 60 frames a second: not yet
-  EXPECT_EQ(runtime->SceneName(), "Title");
+  EXPECT_EQ(runtime->GetSceneName(), "Title");
   RunFrames(2);
-  EXPECT_EQ(runtime->SceneName(), "MainGame");
+  EXPECT_EQ(runtime->GetSceneName(), "MainGame");
 }
 
 TEST_F(TitleButtonsTest, AButtonWithAnUnknownNameOnlyLogs) {
   Click(2);
   RunFrames(40);
   EXPECT_TRUE(Logged("!COULD_NOT_FIND!"));
-  EXPECT_TRUE(runtime->OpenedUrls().empty());
-  EXPECT_EQ(runtime->SceneName(), "Title");
+  EXPECT_TRUE(runtime->GetOpenedUrls().empty());
+  EXPECT_EQ(runtime->GetSceneName(), "Title");
 }
 
 struct AdjustCase {

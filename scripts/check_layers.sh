@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The runtime sits on top of the engine: only the runtime itself, automation and the frame
+# loops may include it. Everything below is given what it needs (an asset context, a clock,
+# an object host or scene view) instead of reaching up. Fails naming each file that does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+offenders=$(grep -rlE '#include[[:space:]]+"engine/runtime/runtime\.h"' engine \
+  --include='*.h' --include='*.cpp' |
+  grep -vE '^engine/(runtime|automation)/|^engine/platform/frame_loop_(native|web)\.cpp$' || true)
+if [[ -n "$offenders" ]]; then
+  echo "check_layers: these engine files include engine/runtime/runtime.h, which only" >&2
+  echo "engine/runtime/, engine/automation/ and the frame loops may:" >&2
+  echo "$offenders" | sed 's/^/  /' >&2
+  exit 1
+fi
