@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/asset_context.h"
 #include "engine/input/accelerometer_guard.h"
 #include "engine/input/input.h"
 #include "engine/platform/system_language.h"
@@ -42,7 +43,6 @@ class Renderer;
 class RxScheduler;
 class RoutineScheduler;
 class UiSystem;
-struct AssetContext;
 struct AudioClipCache;
 struct RenderAssets;
 
