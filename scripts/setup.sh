@@ -39,6 +39,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev poppler-utils
   # clang with its libFuzzer and sanitizer runtimes for the fuzzers
   clang libclang-rt-14-dev
+  # the style checks (scripts/tidy.sh, scripts/format_check.sh)
+  clang-tidy clang-format
   # the browser build and its test
   emscripten node-acorn chromium
 )
