@@ -39,6 +39,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev poppler-utils
   # clang with its libFuzzer and sanitizer runtimes for the fuzzers
   clang libclang-rt-14-dev
+  # the style checks (scripts/tidy.sh, scripts/format_check.sh)
+  clang-tidy clang-format
   # the browser build and its test; the portrait atlas recompressed for the download (palette,
   # then a tighter deflate) and the bundle's size report (brotli, as hosts may send it)
   emscripten node-acorn chromium pngquant zopfli brotli

@@ -49,17 +49,17 @@ bool CommentHeaderFits(const std::vector<unsigned char>& bytes) {
           read += static_cast<std::size_t>(count);
           return true;
         };
-        auto takeLength = [&](std::uint32_t& length) {
+        auto takeLength = [&](std::uint32_t& value) {
           if (!take(4)) return false;
-          length = U32(packet.data() + read - 4);
+          value = U32(packet.data() + read - 4);
           return true;
         };
         std::uint32_t vendor = 0, comments = 0;
         if (packet.size() < read || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return false;
         if (!takeLength(vendor) || !take(vendor) || !takeLength(comments)) return false;
         for (std::uint32_t c = 0; c < comments; ++c) {
-          std::uint32_t length = 0;
-          if (!takeLength(length) || !take(length)) return false;
+          std::uint32_t commentLength = 0;
+          if (!takeLength(commentLength) || !take(commentLength)) return false;
         }
         return true;
       }

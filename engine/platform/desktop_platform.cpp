@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -158,7 +159,7 @@ class FrameTimer {
   // frames so that rounding in sleeps does not add up; after falling more than a frame
   // behind it restarts from now rather than rushing frames out to catch up.
   void WaitForNextFrame(double frameSeconds) {
-    const auto period = static_cast<Uint64>(ticksPerSecond_ * frameSeconds + 0.5);
+    const auto period = static_cast<Uint64>(std::llround(ticksPerSecond_ * frameSeconds));
     nextDue_ = nextDue_ ? *nextDue_ + period : frameStart_.value_or(SDL_GetPerformanceCounter()) + period;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now > *nextDue_ + period) {

@@ -99,7 +99,7 @@ Component* SelectComponent(const GameObject& object, const std::vector<Component
 }
 
 std::string ComponentReferenceText(const Component& target, const std::vector<Component*>& fitting) {
-  const std::string path = target.GetGameObject().Path();
+  std::string path = target.GetGameObject().Path();
   if (fitting.size() <= 1) return path;
   const std::string& type = target.Type().name;
   std::size_t index = 0;

@@ -369,7 +369,7 @@ class JsonFieldWriter {
 
 // Finds the object a named reference field points to (for script clicks on `Type.field`).
 struct ReferenceFinder {
-  explicit ReferenceFinder(std::string_view wanted) : wanted(wanted) {}
+  explicit ReferenceFinder(std::string_view fieldName) : wanted(fieldName) {}
 
   template <class T>
   void operator()(const char* name, T& field) {

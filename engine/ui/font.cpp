@@ -201,12 +201,12 @@ void Font::MakePlaceholder() {
   const int width = static_cast<int>(std::ceil(boxWidth)) + 2 * cPadding;
   const int height = static_cast<int>(std::ceil(boxHeight)) + 2 * cPadding;
   std::vector<std::uint8_t> field(static_cast<std::size_t>(width * height));
+  auto pixel = field.begin();
   for (int row = 0; row < height; ++row) {
     for (int col = 0; col < width; ++col) {
       const float d = BoxDistance(static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f, cPadding, cPadding,
                                   cPadding + boxWidth, cPadding + boxHeight, stroke);
-      field[static_cast<std::size_t>(row * width + col)] =
-          static_cast<std::uint8_t>(std::clamp(cOnEdge + d * cPerPixel, 0.0f, 255.0f));
+      *pixel++ = static_cast<std::uint8_t>(std::clamp(cOnEdge + d * cPerPixel, 0.0f, 255.0f));
     }
   }
   int x = 0;

@@ -36,8 +36,8 @@ void Cubes::Start() {
     return;
   }
   for (const glm::vec4 color : {Color32(50, 255, 100, 255), Color32(255, 50, 100, 255), Color32(255, 255, 255, 255)}) {
-    mats.push_back(std::make_unique<Material>(*mat.Get()));
-    mats.back()->SetColor("_Color", color);
+    mats_.push_back(std::make_unique<Material>(*mat.Get()));
+    mats_.back()->SetColor("_Color", color);
   }
 }
 
@@ -47,7 +47,7 @@ void Cubes::Update() {
     const float step = Time().DeltaTime() * rotateSpeed;
     object.transform.localRotation = object.transform.localRotation * EulerDegrees(glm::vec3(step));
   }
-  if (!mesh || mats.empty()) return;
+  if (!mesh || mats_.empty()) return;
   const glm::quat turn = WorldRotation(object);
   const glm::vec3 diagonal = glm::normalize(glm::vec3(0.5f));
   for (int i = 0; i < num; ++i) {
@@ -61,7 +61,7 @@ void Cubes::Update() {
     const glm::mat4 matrix = glm::translate(glm::mat4(1.0f), position) *
                              glm::mat4_cast(glm::angleAxis(glm::radians(degrees), diagonal)) *
                              glm::scale(glm::mat4(1.0f), glm::vec3(size));
-    const Material& material = i % 5 == 0 ? *mats[0] : i % 9 == 0 ? *mats[1] : *mats[2];
+    const Material& material = i % 5 == 0 ? *mats_[0] : i % 9 == 0 ? *mats_[1] : *mats_[2];
     Graphics::DrawMesh(*mesh.Get(), matrix, material, 0);
   }
 }

@@ -38,7 +38,7 @@ class Cubes : public Component {
   void Update() override;
 
  private:
-  std::vector<std::unique_ptr<Material>> mats;
+  std::vector<std::unique_ptr<Material>> mats_;
 };
 
 }  // namespace tov

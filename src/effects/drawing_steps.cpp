@@ -69,6 +69,7 @@ void DrawInk(const InkSteps& steps, const RenderTexture& source, RenderTexture& 
     if (!paper) return OneBitStep(steps, *toned, destination);
     inked = ScopedTemporary(source);
     OneBitStep(steps, *toned, *inked);
+    toned.Release();  // the one-bit step was its last reader
   } else {
     ScopedTemporary oneBit(source);
     OneBitStep(steps, *toned, *oneBit);
@@ -79,7 +80,6 @@ void DrawInk(const InkSteps& steps, const RenderTexture& source, RenderTexture& 
     inked = ScopedTemporary(source);
     OverlayStep(*steps.overlay, *oneBit, *lines, steps.linesMode, steps.intensity, *inked);
   }
-  toned.Release();
   OverlayStep(*steps.overlay, *inked, steps.paper, steps.paperMode, steps.intensity, destination);
 }
 

@@ -8,15 +8,15 @@ namespace tov {
 
 Material* EffectBase::material() {
   InitShader();
-  if (!m_Material && shader) m_Material = std::make_unique<Material>(shader.Shared());
-  return m_Material.get();
+  if (!material_ && shader) material_ = std::make_unique<Material>(shader.Shared());
+  return material_.get();
 }
 
 void EffectBase::InitShader() {
   if (!shader) shader = ShaderRef(Shader::Find(GetGameObject().GetRuntime().GetAssets(), shaderName));
 }
 
-void EffectBase::OnDisable() { m_Material.reset(); }
+void EffectBase::OnDisable() { material_.reset(); }
 
 void EffectBase::Awake() {
   if (Graphics::SupportsImageEffects()) {

@@ -54,7 +54,7 @@ class EffectBase : public Component {
   std::string shaderName;
 
  private:
-  std::unique_ptr<Material> m_Material;
+  std::unique_ptr<Material> material_;
   MissingInput missing_;
 };
 

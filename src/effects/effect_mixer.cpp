@@ -19,10 +19,10 @@ bool IsEnabled(EffectBase* effect) { return effect && effect->Enabled(); }
 }  // namespace
 
 void EffectMixer::Start() {
-  effects = {displacement, shaker, glow,     dotScreen,    slitscan,     dotMatrix,
+  effects_ = {displacement, shaker, glow,     dotScreen,    slitscan,     dotMatrix,
              twist,        film,   rgbShift, kaleidoscope, colorControl, outlineMod};
-  for (std::size_t i = 0; i < effects.size(); ++i) {
-    if (!effects[i])
+  for (std::size_t i = 0; i < effects_.size(); ++i) {
+    if (!effects_[i])
       Log::Error(GetGameObject().Path() + " EffectMixer: " + cFieldNames[i] +
                  " is none; the mixer leaves that effect out");
   }
@@ -51,7 +51,7 @@ void EffectMixer::Update() {
 }
 
 void EffectMixer::RandomEffect() {
-  for (const Ref<EffectBase>& effect : effects) {
+  for (const Ref<EffectBase>& effect : effects_) {
     const bool on = Random::Value() > 0.5f;
     if (effect) effect->SetEnabled(on);
   }
@@ -92,7 +92,7 @@ void EffectMixer::RandomParams() {
 
 void EffectMixer::ClearEffect() {
   isAnime = false;
-  for (const Ref<EffectBase>& effect : effects) {
+  for (const Ref<EffectBase>& effect : effects_) {
     if (effect) effect->SetEnabled(false);
   }
 }

@@ -93,7 +93,7 @@ class EffectMixer : public Component {
   // A toggle that switches `effect` (when it is set); true when it is enabled afterwards.
   static bool EffectToggle(const Ref<EffectBase>& effect, std::string_view label);
 
-  std::array<Ref<EffectBase>, cEffectCount> effects;
+  std::array<Ref<EffectBase>, cEffectCount> effects_;
   float t = 0.0f;
   float t2 = 0.0f;
   float limitTime = cFirstParamsSeconds;

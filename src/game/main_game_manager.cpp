@@ -61,9 +61,9 @@ void MainGameManager::Update() {
   }
   btnCheck->SetActive(checkCounter > cCheckFrames);
 
-  if (state == State::Success && enteredState == State::Success && a.IsFaceDown()) state = State::FaceDown;
+  if (state == State::Success && enteredState_ == State::Success && a.IsFaceDown()) state = State::FaceDown;
   if (state == State::FaceDown && a.IsFaceUp() && !isFading) FadeOut();
-  if (state == State::Failure && enteredState == State::Failure && a.Average() > cHardShakeAverage && !isFading2) {
+  if (state == State::Failure && enteredState_ == State::Failure && a.Average() > cHardShakeAverage && !isFading2) {
     isFading2 = true;
     FadeIn();
     StartRecoveryTimer();
@@ -82,7 +82,7 @@ void MainGameManager::SetAnswerText() {
 }
 
 void MainGameManager::OnStateEntered(State entered) {
-  enteredState = entered;
+  enteredState_ = entered;
   switch (entered) {
     case State::Shake:
       HideAll();

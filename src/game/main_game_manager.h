@@ -77,7 +77,7 @@ class MainGameManager : public Component {
   // The state whose entry actions ran last. A click sets the state before its entry runs
   // (the observation delivers after the updates), so the update moves on from Success or
   // Failure only once their entries have discarded the card or shown their message.
-  State enteredState = State::NotSet;
+  State enteredState_ = State::NotSet;
 };
 
 template <>

@@ -21,7 +21,7 @@ class SpriteSelector : public Component {
   // Shows a variant drawn uniformly among all of `parts`.
   void ShowAtRamdom();
   // The index last shown, or -1 before the first Show.
-  int Shown() const { return shown; }
+  int Shown() const { return shown_; }
 
   // Takes the SpriteRenderer on this object (add it before this component).
   void Awake() override;
@@ -32,8 +32,8 @@ class SpriteSelector : public Component {
   }
 
  private:
-  Ref<SpriteRenderer> targetRenderer;
-  int shown = -1;
+  Ref<SpriteRenderer> targetRenderer_;
+  int shown_ = -1;
 };
 
 }  // namespace tov

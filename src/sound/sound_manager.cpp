@@ -36,20 +36,20 @@ SoundManager::~SoundManager() = default;
 
 void SoundManager::Awake() {
   GameObject& self = GetGameObject();
-  bgmSource = self.AddComponent<AudioSource>();
-  bgmSource->loop = true;
-  seHandles.reserve(cNumChannel);
-  for (Ref<AudioSource>& source : seSources) {
+  bgmSource_ = self.AddComponent<AudioSource>();
+  bgmSource_->loop = true;
+  seHandles_.reserve(cNumChannel);
+  for (Ref<AudioSource>& source : seSources_) {
     source = self.AddComponent<AudioSource>();
-    seHandles.emplace_back(std::unique_ptr<Handle>(new Handle()), source);
+    seHandles_.emplace_back(std::unique_ptr<Handle>(new Handle()), source);
   }
 
   AssetContext& assets = self.GetRuntime().GetAssets();
   seClips = LoadAllClips(assets, "Audio/SE");
   bgmClips = LoadAllClips(assets, "Audio/BGM");
-  for (std::size_t i = 0; i < seClips.size(); ++i) seIndexes.insert_or_assign(seClips[i]->Name(), static_cast<int>(i));
+  for (std::size_t i = 0; i < seClips.size(); ++i) seIndexes_.insert_or_assign(seClips[i]->Name(), static_cast<int>(i));
   for (std::size_t i = 0; i < bgmClips.size(); ++i)
-    bgmIndexes.insert_or_assign(bgmClips[i]->Name(), static_cast<int>(i));
+    bgmIndexes_.insert_or_assign(bgmClips[i]->Name(), static_cast<int>(i));
 
   Read();
   Log::Info("se volume : " + GeneralNumber(volume.se));
@@ -57,9 +57,9 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Update() {
-  AudioSource& bgm = *bgmSource;
+  AudioSource& bgm = *bgmSource_;
   bgm.mute = volume.mute;
-  for (const Ref<AudioSource>& source : seSources) source->mute = volume.mute;
+  for (const Ref<AudioSource>& source : seSources_) source->mute = volume.mute;
 
   bgm.volume = volume.bgm * bgmHandle->volume;
   if (bgmHandle->bgmDefine && bgm.IsPlaying() && bgm.Time() >= bgmHandle->bgmDefine->endTime)
@@ -67,7 +67,7 @@ void SoundManager::Update() {
   if (SoundExtentions::IsFinished(bgm)) bgmHandle->callCompleteCallback();
   bgmHandle->isValid = !SoundExtentions::IsFinished(bgm);
 
-  for (auto& [handle, sourceRef] : seHandles) {
+  for (auto& [handle, sourceRef] : seHandles_) {
     AudioSource& source = *sourceRef;
     if (handle->isValid) {
       source.volume = handle->volume * volume.se;
@@ -81,17 +81,17 @@ void SoundManager::Update() {
 SoundManager::Handle* SoundManager::PlaySe(std::string_view name) {
   // The line is only built when it is written: playing must not allocate.
   if (DebugLogOn()) DebugLog("PlaySe : " + std::string(name));
-  return PlaySe(Lookup(seIndexes, name, "SE"));
+  return PlaySe(Lookup(seIndexes_, name, "SE"));
 }
 
 SoundManager::Handle* SoundManager::PlaySe(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= seClips.size()) return nullptr;
   const std::shared_ptr<AudioClip>& clip = seClips[static_cast<std::size_t>(index)];
   const std::int64_t now = Time().FrameCount();
-  for (auto& [handle, source] : seHandles) {
+  for (auto& [handle, source] : seHandles_) {
     if (source->Clip() == clip && handle->frame == now) return handle.get();
   }
-  for (auto& [handle, sourceRef] : seHandles) {
+  for (auto& [handle, sourceRef] : seHandles_) {
     AudioSource& source = *sourceRef;
     if (!SoundExtentions::IsFinished(source)) continue;
     handle->ResetParams();
@@ -106,12 +106,12 @@ SoundManager::Handle* SoundManager::PlaySe(int index) {
   return nullptr;
 }
 
-SoundManager::Handle* SoundManager::PlayBgm(std::string_view name) { return PlayBgm(Lookup(bgmIndexes, name, "BGM")); }
+SoundManager::Handle* SoundManager::PlayBgm(std::string_view name) { return PlayBgm(Lookup(bgmIndexes_, name, "BGM")); }
 
 SoundManager::Handle* SoundManager::PlayBgm(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= bgmClips.size()) return nullptr;
   const std::shared_ptr<AudioClip>& clip = bgmClips[static_cast<std::size_t>(index)];
-  AudioSource& bgm = *bgmSource;
+  AudioSource& bgm = *bgmSource_;
   if (bgm.Clip() == clip) return bgmHandle.get();
   bgm.Stop();
   bgm.SetClip(clip);
@@ -125,11 +125,11 @@ SoundManager::Handle* SoundManager::PlayBgm(int index) {
 }
 
 void SoundManager::StopBgm() {
-  bgmSource->Stop();
-  bgmSource->SetClip(nullptr);
+  bgmSource_->Stop();
+  bgmSource_->SetClip(nullptr);
 }
 
-bool SoundManager::IsBgmPlaying() const { return bgmSource->IsPlaying(); }
+bool SoundManager::IsBgmPlaying() const { return bgmSource_->IsPlaying(); }
 
 void SoundManager::SetEnableSeLoop(Handle* handle, bool enable) { GetSeAudioSource(handle).loop = enable; }
 
@@ -140,15 +140,15 @@ void SoundManager::StopSe(Handle* handle) {
 }
 
 void SoundManager::StopSe() {
-  for (const Ref<AudioSource>& source : seSources) {
+  for (const Ref<AudioSource>& source : seSources_) {
     source->Stop();
     source->SetClip(nullptr);
   }
 }
 
-int SoundManager::GetSeIndex(std::string_view name) const { return Lookup(seIndexes, name, "SE"); }
+int SoundManager::GetSeIndex(std::string_view name) const { return Lookup(seIndexes_, name, "SE"); }
 
-int SoundManager::GetBgmIndex(std::string_view name) const { return Lookup(bgmIndexes, name, "BGM"); }
+int SoundManager::GetBgmIndex(std::string_view name) const { return Lookup(bgmIndexes_, name, "BGM"); }
 
 void SoundManager::Save() const {
   Prefs::SetInt(cSaveMuteKey, volume.mute ? 1 : 0);
@@ -184,7 +184,7 @@ int SoundManager::Lookup(const IndexMap& indexes, std::string_view name, const c
 
 AudioSource& SoundManager::GetSeAudioSource(Handle* handle) const {
   if (!handle) throw std::invalid_argument("SoundManager: no handle given");
-  for (const auto& [own, source] : seHandles) {
+  for (const auto& [own, source] : seHandles_) {
     if (own.get() == handle) return *source;
   }
   throw KeyNotFoundError("SoundManager: the handle is not one of the SE channels' handles");

@@ -70,7 +70,7 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   // Stops the handle's channel (or every SE channel) and clears its clip; the BGM is untouched.
   void StopSe(Handle* handle);
   void StopSe();
-  AudioSource& GetBgmAudioSource() const { return *bgmSource; }
+  AudioSource& GetBgmAudioSource() const { return *bgmSource_; }
   AudioSource& GetSeAudioSource(Handle* handle) const;
   // Position of the named clip in its list.
   int GetSeIndex(std::string_view name) const;
@@ -107,14 +107,14 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
 
   ClipList seClips;
   ClipList bgmClips;
-  Ref<AudioSource> bgmSource;
-  IndexMap seIndexes;
-  IndexMap bgmIndexes;
+  Ref<AudioSource> bgmSource_;
+  IndexMap seIndexes_;
+  IndexMap bgmIndexes_;
   std::unique_ptr<Handle> bgmHandle;
-  std::array<Ref<AudioSource>, cNumChannel> seSources;
+  std::array<Ref<AudioSource>, cNumChannel> seSources_;
   // Keyed by handle identity, in channel order: a flat list, as 16 entries are searched
   // faster than hashed, and iteration must visit the channels in order.
-  std::vector<std::pair<std::unique_ptr<Handle>, Ref<AudioSource>>> seHandles;
+  std::vector<std::pair<std::unique_ptr<Handle>, Ref<AudioSource>>> seHandles_;
 };
 
 }  // namespace tov

@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Title", 0, "links are closed"},
         BrokenAsset{"SettingsMissing", "settings.json", Fault::Missing, "", "Title", 0, "links are closed"},
         BrokenAsset{"SettingsIsAFifo", "settings.json", Fault::Fifo, "", "Title", 0, "a FIFO"}),
-    [](const ::testing::TestParamInfo<BrokenAsset>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BrokenAsset>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace tov

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"LargestFloats", {FLT_MAX, FLT_MAX, -FLT_MAX}, 240},
                       // A sensor that stops delivering holds its last reading; here a hard shake, for 20 s.
                       Fault{"SilentMidShake", testing::Shaking(3.5f), 1200}),
-    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Fault>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace tov

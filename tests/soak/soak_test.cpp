@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "the round left GameEnd for Failure"},
         FaultCase{"AStateOutOfRange", true, [](Runtime& r) { Round(r).state = static_cast<State>(9); },
                   "the round's state is 9, none of its values"}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaultCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace tov::soak

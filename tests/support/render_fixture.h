@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstdint>
 #include <glm/vec4.hpp>
 #include <initializer_list>
@@ -30,7 +31,7 @@ struct Rgba {
 };
 
 inline Rgba ToRgba(glm::vec4 c) {
-  auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  auto byte = [](float v) { return static_cast<int>(std::lround(v * 255.0f)); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 

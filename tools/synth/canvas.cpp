@@ -2,7 +2,8 @@
 
 namespace tov::synth {
 
-Canvas::Canvas(std::int64_t length, bool loops) : samples(static_cast<std::size_t>(length), 0.0f), loops(loops) {}
+Canvas::Canvas(std::int64_t length, bool wrapAround)
+    : samples(static_cast<std::size_t>(length), 0.0f), loops(wrapAround) {}
 
 void Canvas::Mix(const Signal& voice, std::int64_t start, float gain) {
   const auto length = static_cast<std::int64_t>(samples.size());

@@ -11,8 +11,8 @@ namespace tov::synth {
 
 class Canvas {
  public:
-  // `length` samples of silence; `loops` makes the end wrap round to the start.
-  Canvas(std::int64_t length, bool loops);
+  // `length` samples of silence; `wrapAround` makes the end wrap round to the start.
+  Canvas(std::int64_t length, bool wrapAround);
 
   // Adds `voice` × `gain` from sample `start` (may be negative or past the end; what falls
   // outside is cut unless the canvas loops).

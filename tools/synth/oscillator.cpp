@@ -24,8 +24,10 @@ double PolyBlep(double t, double dt) {
 
 float SineCycles(double cycles) { return static_cast<float>(std::sin(2.0 * cPi * cycles)); }
 
-Oscillator::Oscillator(Shape shape, double phase)
-    : shape(shape), phase(phase), triangleState(static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase)) {}
+Oscillator::Oscillator(Shape waveShape, double startPhase)
+    : shape(waveShape),
+      phase(startPhase),
+      triangleState(static_cast<float>(startPhase < 0.5 ? 4.0 * startPhase - 1.0 : 3.0 - 4.0 * startPhase)) {}
 
 float Oscillator::Next(double frequency) {
   const double dt = frequency / cSampleRate;

@@ -9,8 +9,8 @@ class Oscillator {
  public:
   enum class Shape { Triangle, Saw, Square };
 
-  // `phase` is the starting point in cycles, [0, 1).
-  explicit Oscillator(Shape shape, double phase = 0.0);
+  // `startPhase` is the starting point in cycles, [0, 1).
+  explicit Oscillator(Shape waveShape, double startPhase = 0.0);
 
   // The next sample, in [-1, 1], at `frequency` Hz (may change every sample).
   float Next(double frequency);

@@ -40,16 +40,16 @@ class EffectLookTest : public testing::EffectRenderTest {
 TEST_F(EffectLookTest, TheFullShakeBlurIsSmoothAlongAPhoneHighStreak) {
   // Thin bright lines across a phone's height, at a spacing no tap grid divides: taps
   // spaced wider than a pixel or two leave a ripple along the streak.
-  constexpr int cWidth = 8, cHeight = 1920;
-  UseSource(cWidth, cHeight, "#pass\nvoid main() { fragColor = vec4(vec3(step(0.75, fract(gl_FragCoord.y / 9.7))), 1.0); }\n");
+  constexpr int cStreakWidth = 8, cStreakHeight = 1920;
+  UseSource(cStreakWidth, cStreakHeight, "#pass\nvoid main() { fragColor = vec4(vec3(step(0.75, fract(gl_FragCoord.y / 9.7))), 1.0); }\n");
   RunFrames(1);
   Shaker& shaker = AddEffect<Shaker>();
   shaker.SetVal(100.0f);  // at 0 s: straight up, 0.7 of the height
   const Pixels after = Run(shaker);
   int low = 255, high = 0;
-  for (int y = cHeight / 2 - 100; y < cHeight / 2 + 100; ++y) {
-    low = std::min(low, At(after, cWidth, 4, y).r);
-    high = std::max(high, At(after, cWidth, 4, y).r);
+  for (int y = cStreakHeight / 2 - 100; y < cStreakHeight / 2 + 100; ++y) {
+    low = std::min(low, At(after, cStreakWidth, 4, y).r);
+    high = std::max(high, At(after, cStreakWidth, 4, y).r);
   }
   EXPECT_LE(high - low, 2) << "the streak's middle runs from " << low << " to " << high;
 }
@@ -101,8 +101,8 @@ void main() {
 }
 
 TEST_F(EffectLookTest, GlowLightensNearWhiteButNotTheWarmBackground) {
-  constexpr int cWidth = 540, cHeight = 960;  // the halo reaches 1.2% of the height
-  UseSource(cWidth, cHeight, R"(
+  constexpr int cGlowWidth = 540, cGlowHeight = 960;  // the halo reaches 1.2% of the height
+  UseSource(cGlowWidth, cGlowHeight, R"(
 #pass
 void main() {
   fragColor = length(gl_FragCoord.xy - vec2(270.0, 480.0)) < 48.0 ? vec4(1.0) : vec4(0.99, 0.94, 0.86, 1.0);
@@ -110,9 +110,9 @@ void main() {
 )");
   const Pixels before = Graphics::ReadPixels(*source);
   const Pixels after = Run(AddEffect<Glow>());
-  EXPECT_TRUE(testing::Near(At(after, cWidth, 5, 5), At(before, cWidth, 5, 5), 1));
+  EXPECT_TRUE(testing::Near(At(after, cGlowWidth, 5, 5), At(before, cGlowWidth, 5, 5), 1));
   // Just outside the white spot, its halo.
-  EXPECT_GT(At(after, cWidth, 270, 480 + 51).b, At(before, cWidth, 270, 480 + 51).b + 1);
+  EXPECT_GT(At(after, cGlowWidth, 270, 480 + 51).b, At(before, cGlowWidth, 270, 480 + 51).b + 1);
 }
 
 TEST_F(EffectLookTest, TheOverlayLaysThePaperAtItsOwnPixelSize) {

@@ -103,7 +103,7 @@ TEST_P(SceneFramesTest, LooksExactlyAsTheCopyingPathDrewIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealScenes, SceneFramesTest, ::testing::ValuesIn(Scenes()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tested) { return tested.param.name; });
 
 // Twist and both blur passes while distorted; nothing once the face is clear.
 TEST(ScenePassesTest, TheGamesCameraPaysOnlyForTheWorkItsDistortionNeeds) {

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     Judgements, FailureFaceDownTest,
     ::testing::Values(FailureCase{"FaceDownThenAHardShake", "70 click MainGameManager.btnFailure\n90 accel 3.6 0 0\n"},
                       FailureCase{"PressedWhileShakingHard", "65 accel 3.6 0 0\n70 click MainGameManager.btnFailure\n"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace tov::testing

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThresholdCase{"FullWindowAtExactly1_02", NineOnesThen(0x1.33332ap+0f), 1.02f, false, false},
         ThresholdCase{"FullWindowJustBelow1_02", NineOnesThen(0x1.333318p+0f), std::nextafter(1.02f, 0.0f), false,
                       true}),
-    [](const ::testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ThresholdCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(AccelerationStateTest, FaceTestsReadTheCurrentReadingAgainstThresholdsOneStepApart) {
   AccelerationState& state = Make();

@@ -139,8 +139,8 @@ TEST_P(CardSheetTest, EighteenDistinctCardsWithAGirlAboveABoyAndCutMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, CardSheetTest, ::testing::Values(Paper::A4, Paper::Letter),
-                         [](const ::testing::TestParamInfo<Paper>& info) {
-                           return info.param == Paper::A4 ? std::string("A4") : std::string("Letter");
+                         [](const ::testing::TestParamInfo<Paper>& tested) {
+                           return tested.param == Paper::A4 ? std::string("A4") : std::string("Letter");
                          });
 
 TEST(CardSheet, DealsTheDeckOfTheGameAndRefusesOtherPositionsAndPapers) {

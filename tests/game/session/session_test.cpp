@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    Language::Ja, "ゲームスタート"},
                       LanguageCase{"OverrideToEnglish", SystemLanguage::Japanese, SystemLanguage::English,
                                    Language::En, "Game Start"}),
-    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LanguageCase>& tested) { return std::string(tested.param.name); });
 
 class SessionFrameRateTest : public testing::GameAssetsTest {
  protected:

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredVolumes{"MuteTwoIsNotMuted", 2, 0.0f, 1.0f, false, 0.0f, 1.0f, "se volume : 0", "bgm volume : 1"},
         StoredVolumes{"MuteZero", 0, {}, 0.75f, false, 1.0f, 0.75f, "se volume : 1", "bgm volume : 0.75"},
         StoredVolumes{"MuteOnly", 1, {}, {}, true, 1.0f, 1.0f, "se volume : 1", "bgm volume : 1"}),
-    [](const ::testing::TestParamInfo<StoredVolumes>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoredVolumes>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SoundManagerCreationTest, SaveWritesTheThreeKeysAndReadTakesThemBack) {
   SoundManager& manager = CreateManager();

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"En", SystemLanguage::English, {}, "en"},
                       RuleCase{"Others", SystemLanguage::German, {}, "en"},
                       RuleCase{"NotSet", SystemLanguage::Japanese, Language::NotSet, "en"}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RuleCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SceneLoaderTest, TheCardSheetAndPrivacyAddressesComeFromTheSettings) {
   Boot(SystemLanguage::Japanese);

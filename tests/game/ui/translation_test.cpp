@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColumnCase{"En", SystemLanguage::English, {}, "Game Start"},
                       ColumnCase{"Others", SystemLanguage::Korean, {}, "Game Start"},
                       ColumnCase{"NotSet", SystemLanguage::Japanese, Language::NotSet, "Game Start"}),
-    [](const ::testing::TestParamInfo<ColumnCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ColumnCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(TranslationTest, RowsWithLineBreaksAndFullWidthPunctuationAreExact) {
   Boot(SystemLanguage::English, "Labels");
