@@ -29,8 +29,8 @@ class AudioResourcesTest : public ::testing::Test {
   const std::filesystem::path root = tov::testing::TestTempDir("tovenra-audio-resources");
   const std::filesystem::path ogg = std::filesystem::path(__FILE__).parent_path() / "data" / "tone.ogg";
   RenderAssets render;
-  AudioClipCache clips;
-  AssetContext assets{root, render, clips};
+  AudioClipCache clipCache;
+  AssetContext assets{root, render, clipCache};
 };
 
 std::vector<std::string> Names(const std::vector<std::shared_ptr<AudioClip>>& clips) {
