@@ -16,7 +16,7 @@
 #include <unordered_map>
 
 #include "engine/assets/asset_context.h"
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/detail/audio_clip.h"
 
 namespace tov {
 

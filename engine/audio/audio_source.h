@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/detail/audio_clip.h"
 #include "engine/scene/component.h"
 
 namespace tov {

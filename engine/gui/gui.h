@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/gui/gui_skin.h"
+#include "engine/gui/detail/gui_skin.h"
 
 namespace tov {
 

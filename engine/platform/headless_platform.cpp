@@ -5,7 +5,7 @@
 
 #include "engine/gui/imgui_gui.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_gl.h"
+#include "engine/platform/detail/headless_gl.h"
 #include "engine/time/clock.h"
 
 namespace tov {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/render/mesh_pass.h"
-#include "engine/render/render_texture_pool.h"
+#include "engine/render/detail/render_texture_pool.h"
 
 namespace tov {
 

@@ -11,7 +11,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/ui_renderer.h"
+#include "engine/render/detail/ui_renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/hook_call.h"
 #include "engine/scene/scene_view.h"

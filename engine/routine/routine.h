@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/routine/coroutine.h"
+#include "engine/routine/detail/coroutine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/time/clock.h"

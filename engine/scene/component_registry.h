@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/scene/message_arg.h"
+#include "engine/scene/detail/message_arg.h"
 
 namespace tov {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/scene/component.h"
-#include "engine/scene/message_arg.h"
-#include "engine/scene/object_host.h"
+#include "engine/scene/detail/message_arg.h"
+#include "engine/scene/detail/object_host.h"
 #include "engine/scene/ref.h"
 
 namespace tov {

@@ -3,7 +3,7 @@
 // right); where both anchors of an axis coincide the element has the size `sizeDelta`
 // there, and where they differ it stretches between them, `sizeDelta` adding to that
 // span. `anchoredPosition` moves the element's `pivot` (a fraction of its own rectangle)
-// from the anchors' point. Units are canvas units (engine/ui/canvas.h); y grows upwards.
+// from the anchors' point. Units are canvas units (engine/ui/detail/canvas.h); y grows upwards.
 // A UI object without a RectTransform fills its parent's rectangle.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registration.h"
 #include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/detail/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

@@ -1,5 +1,5 @@
 // The screen-space UI of the running scenes. Each frame, before drawing, it lays out every
-// active canvas against the screen (engine/ui/canvas.h, rect_transform.h) and lists the
+// active canvas against the screen (engine/ui/detail/canvas.h, rect_transform.h) and lists the
 // quads to draw in order: a canvas's objects depth first in scene order, each object's
 // image below its text. In the input step it turns the pointer into clicks: a press picks
 // the topmost element under the pointer in the layout the player last saw (an image with

@@ -1,4 +1,4 @@
-#include "engine/audio/audio_clip.h"
+#include "engine/audio/detail/audio_clip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A skin's images load when a GUI first draws them, so a run whose panels draw nothing (the
 // browser, which leaves the panels' images out of its bundle) loads the skin without them.
-#include "engine/gui/gui_skin.h"
+#include "engine/gui/detail/gui_skin.h"
 #include "engine/render/texture.h"
 #include "tests/support/render_fixture.h"
 

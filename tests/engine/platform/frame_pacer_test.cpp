@@ -1,4 +1,4 @@
-#include "engine/platform/frame_pacer.h"
+#include "engine/platform/detail/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/canvas.h"
+#include "engine/ui/detail/canvas.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tov {

@@ -8,8 +8,8 @@
 #include "engine/log/log.h"
 #include "engine/platform/input_hint_texts.h"
 #include "engine/ui/font.h"
-#include "engine/ui/text_layout.h"
-#include "engine/ui/utf8.h"
+#include "engine/ui/detail/text_layout.h"
+#include "engine/ui/detail/utf8.h"
 
 namespace tov {
 namespace {

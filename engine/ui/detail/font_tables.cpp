@@ -1,4 +1,4 @@
-#include "engine/ui/font_tables.h"
+#include "engine/ui/detail/font_tables.h"
 
 #include <algorithm>
 #include <cstring>

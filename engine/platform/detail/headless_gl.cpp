@@ -1,4 +1,4 @@
-#include "engine/platform/headless_gl.h"
+#include "engine/platform/detail/headless_gl.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

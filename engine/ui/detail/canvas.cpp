@@ -1,4 +1,4 @@
-#include "engine/ui/canvas.h"
+#include "engine/ui/detail/canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "engine/ui/text_layout.h"
+#include "engine/ui/detail/text_layout.h"
 
 #include <algorithm>
 #include <glm/vec3.hpp>
 #include <string_view>
 
 #include "engine/ui/font.h"
-#include "engine/ui/utf8.h"
+#include "engine/ui/detail/utf8.h"
 
 namespace tov {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/gui/gui_skin.h"
+#include "engine/gui/detail/gui_skin.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "engine/render/render_texture_pool.h"
+#include "engine/render/detail/render_texture_pool.h"
 
 #include <algorithm>
 #include <cassert>

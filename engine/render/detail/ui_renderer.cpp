@@ -1,4 +1,4 @@
-#include "engine/render/ui_renderer.h"
+#include "engine/render/detail/ui_renderer.h"
 
 #include <GLES3/gl3.h>
 
