@@ -11,8 +11,8 @@
 #include "engine/rx/rx.h"
 #include "engine/ui/button.h"
 #include "src/sound/sound_manager_handle.h"
-#include "tests/game/round/round_fixture.h"
-#include "tests/game/sound/sound_fixture.h"
+#include "tests/src/game/round_fixture.h"
+#include "tests/src/sound/sound_fixture.h"
 
 namespace tov {
 namespace {

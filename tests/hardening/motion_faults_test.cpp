@@ -11,7 +11,7 @@
 
 #include "engine/automation/dump.h"
 #include "engine/random/random.h"
-#include "tests/game/round/round_fixture.h"
+#include "tests/src/game/round_fixture.h"
 
 namespace tov {
 namespace {

@@ -1,0 +1,126 @@
+// The real scenes drawn the way a phone pays for them: the same pictures as the copying
+// path (every camera through an image of its own, every effect into a target of its own,
+// none skipped), and no more full-screen passes or pooled targets than the work needs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/log/log.h"
+#include "engine/platform/headless_platform.h"
+#include "engine/random/random.h"
+#include "engine/render/graphics_device.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
+#include "src/game.h"
+#include "src/game/card_preview.h"
+#include "src/game/mind_image_filter.h"
+#include "tests/src/effects/effect_render_fixture.h"
+
+namespace tov::testing {
+namespace {
+
+struct SceneFrame {
+  std::string name;
+  std::string scene;
+  int frames;
+  std::function<void(Runtime&)> prepare;  // after the scene's first frame
+  friend void PrintTo(const SceneFrame& s, std::ostream* out) { *out << s.name; }
+};
+
+struct Drawn {
+  Pixels screen;
+  RenderStats stats;
+  std::size_t pooled = 0;  // pool targets alive after the last frame
+};
+
+// Each run boots a runtime of its own with the same seed, so both paths see the same frames.
+Drawn Draw(const SceneFrame& c, bool elision) {
+  Log::SetCapture(true);
+  Log::Clear();
+  Random::Seed(18);
+  HeadlessPlatform platform;
+  platform.SetSystemLanguage(SystemLanguage::English);
+  platform.SetScreenSize({108, 192});
+  if (!platform.EnableGraphics()) {
+    ADD_FAILURE() << "no GL context through EGL";
+    return {};
+  }
+  Runtime runtime(platform, TOVENRA_ASSET_DIR);
+  RegisterGame(runtime);
+  runtime.GetRenderer()->SetElision(elision);
+  runtime.Boot(c.scene);
+  runtime.RunFrame();
+  if (c.prepare) c.prepare(runtime);
+  for (int i = 1; i < c.frames; ++i) runtime.RunFrame();
+  for (const std::string& line : Log::Lines())
+    EXPECT_EQ(line.find("rror"), std::string::npos) << c.name << ": " << line;
+  return {runtime.GetRenderer()->ReadScreen(), runtime.GetRenderer()->LastFrameStats(),
+          GraphicsDevice::Current()->Pool().Alive()};
+}
+
+std::function<void(Runtime&)> Preview(float distortion) {
+  return [distortion](Runtime& runtime) { runtime.FindObjectOfType<CardPreview>()->distortion = distortion; };
+}
+
+// The answer revealed at `distortion`: from there it only decays.
+std::function<void(Runtime&)> Revealed(float distortion) {
+  return [distortion](Runtime& runtime) {
+    MindImageFilter* filter = runtime.FindObjectOfType<MindImageFilter>();
+    filter->shookValue = distortion;
+    filter->isShowFace = true;
+  };
+}
+
+const std::vector<SceneFrame>& Scenes() {
+  static const std::vector<SceneFrame> scenes = {
+      {"MainGameAt100", "MainGame", 30, nullptr},
+      {"MainGameRevealedFrom50", "MainGame", 3, Revealed(50.0f)},
+      {"MainGameRevealed", "MainGame", 3, Revealed(0.0f)},
+      {"CardPreviewAt100", "CardPreview", 3, Preview(100.0f)},
+      {"CardPreviewAt50", "CardPreview", 3, Preview(50.0f)},
+      {"CardPreviewAt0", "CardPreview", 3, Preview(0.0f)},
+      {"TitleWall", "Title", 260, nullptr},
+      {"EffectMixerEarly", "EffectMixer", 200, nullptr},
+      {"EffectMixerLater", "EffectMixer", 400, nullptr},
+      {"EffectChain", "EffectChain", 3, nullptr},
+      {"Cubes", "Cubes", 5, nullptr},
+  };
+  return scenes;
+}
+
+class SceneFramesTest : public ::testing::TestWithParam<SceneFrame> {};
+
+TEST_P(SceneFramesTest, LooksExactlyAsTheCopyingPathDrewIt) {
+  const Drawn copying = Draw(GetParam(), false);
+  const Drawn elided = Draw(GetParam(), true);
+  ASSERT_EQ(copying.screen.size(), elided.screen.size());
+  ASSERT_FALSE(elided.screen.empty());
+  EXPECT_EQ(MaxDifference(copying.screen, elided.screen), 0);
+  EXPECT_LE(elided.stats.blits, copying.stats.blits);
+  EXPECT_EQ(elided.stats.temporariesInUse, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealScenes, SceneFramesTest, ::testing::ValuesIn(Scenes()),
+                         [](const auto& tested) { return tested.param.name; });
+
+// Twist and both blur passes while distorted; nothing once the face is clear.
+TEST(ScenePassesTest, TheGamesCameraPaysOnlyForTheWorkItsDistortionNeeds) {
+  struct Case {
+    const char* name;
+    int mostBlits;
+  };
+  const std::vector<Case> cases = {{"MainGameAt100", 3}, {"MainGameRevealed", 1}, {"CardPreviewAt100", 3},
+                                   {"CardPreviewAt50", 3}, {"CardPreviewAt0", 1}};
+  for (const Case& c : cases) {
+    const auto it = std::find_if(Scenes().begin(), Scenes().end(), [&](const SceneFrame& s) { return s.name == c.name; });
+    ASSERT_NE(it, Scenes().end());
+    const Drawn drawn = Draw(*it, true);
+    EXPECT_LE(drawn.stats.blits, c.mostBlits) << c.name;
+    EXPECT_LE(drawn.pooled, 2u) << c.name << ": pooled full-screen targets alive";
+  }
+}
+
+}  // namespace
+}  // namespace tov::testing
