@@ -17,8 +17,8 @@
 #include "engine/random/random.h"
 #include "engine/render/screenshot.h"
 #include "engine/runtime/runtime.h"
-#include "src/ui/scene_loader.h"
 #include "src/print/card_sheet.h"
+#include "src/ui/scene_loader.h"
 
 namespace {
 

@@ -33,9 +33,8 @@ const std::string& CheckPath(const std::string& flag, const std::string& value) 
 
 // A scene is a file of the assets' scene folder, named by a plain word.
 const std::string& CheckSceneName(const std::string& value) {
-  if (value.empty() || !std::all_of(value.begin(), value.end(), [](unsigned char c) {
-        return std::isalnum(c) != 0 || c == '_' || c == '-';
-      }))
+  if (value.empty() || !std::all_of(value.begin(), value.end(),
+                                    [](unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '-'; }))
     throw UsageError("--scene needs a scene's name (letters, digits, '_' and '-'), not \"" + value + "\"");
   return value;
 }

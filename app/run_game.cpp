@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
 #include "engine/platform/frame_loop.h"
 #include "engine/runtime/runtime.h"

@@ -19,8 +19,8 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_program.h"
-#include "engine/render/renderer.h"
 #include "engine/render/graphics.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/runtime.h"
@@ -178,7 +178,8 @@ void BM_MainGameFloor(benchmark::State& state) {
 
   auto pass = [](const tov::Shader& shader, int p) {
     const GLuint program = shader.Program(p);
-    return Pass{program, glGetUniformLocation(program, "_MainTex"), glGetUniformLocation(program, "_MainTex_TexelSize")};
+    return Pass{program, glGetUniformLocation(program, "_MainTex"),
+                glGetUniformLocation(program, "_MainTex_TexelSize")};
   };
   const auto twistShader = tov::Shader::Find(tov::Runtime::Current().GetAssets(), "Custom/Twist");
   const auto shakerShader = tov::Shader::Find(tov::Runtime::Current().GetAssets(), "Custom/Shaker");

@@ -71,22 +71,21 @@ nlohmann::json MakeObject(int index, const std::string& name, const std::string&
   return json{
       {"name", name},
       {"position", {f * 0.5f, -f * 0.25f, 0.0f}},
-      {"components",
-       json::array({
-           json{{"type", "BenchSprite"},
-                {"fields",
-                 {{"sprite", "portrait_" + std::to_string(index % 18)},
-                  {"tint", {1.0f, 0.8f, 0.6f}},
-                  {"alpha", 0.75f},
-                  {"order", index},
-                  {"target", targetPath}}}},
-           json{{"type", "BenchMover"},
-                {"fields",
-                 {{"speed", 1.5f + f},
-                  {"loop", index % 2 == 0},
-                  {"waypoints", {0.0f, 1.0f, 2.0f}},
-                  {"follow", followPath}}}},
-       })},
+      {"components", json::array({
+                         json{{"type", "BenchSprite"},
+                              {"fields",
+                               {{"sprite", "portrait_" + std::to_string(index % 18)},
+                                {"tint", {1.0f, 0.8f, 0.6f}},
+                                {"alpha", 0.75f},
+                                {"order", index},
+                                {"target", targetPath}}}},
+                         json{{"type", "BenchMover"},
+                              {"fields",
+                               {{"speed", 1.5f + f},
+                                {"loop", index % 2 == 0},
+                                {"waypoints", {0.0f, 1.0f, 2.0f}},
+                                {"follow", followPath}}}},
+                     })},
   };
 }
 
@@ -167,7 +166,8 @@ void LoadScene(benchmark::State& state, const std::string& sceneName) {
   if (!runtime.Find(sceneName == "Flat" ? "Object999" : "Group9/Item98")) state.SkipWithError("scene did not load");
 
   state.SetItemsProcessed(state.iterations() * cObjects);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(assets.Scene(sceneName))));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(assets.Scene(sceneName))));
   state.counters["allocs/load"] = benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 

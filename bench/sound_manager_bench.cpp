@@ -87,7 +87,8 @@ void BM_PlaySeStart(benchmark::State& state) {
     for (const std::string& name : bench.names) benchmark::DoNotOptimize(bench.manager->PlaySe(name));
   }
   const double plays = double(state.iterations()) * cClips;
-  state.counters["allocs/play"] = benchmark::Counter(plays > 0 ? double(tovbench::AllocationCount() - start) / plays : 0.0);
+  state.counters["allocs/play"] =
+      benchmark::Counter(plays > 0 ? double(tovbench::AllocationCount() - start) / plays : 0.0);
   state.SetItemsProcessed(state.iterations() * cClips);
 }
 BENCHMARK(BM_PlaySeStart);

@@ -93,7 +93,8 @@ void BM_PortraitFrame(benchmark::State& state) {
         tov::GameObject& part = runtime.CreateObject("Part");
         part.SetParent(&portrait);
         auto& renderer = part.AddComponent<tov::SpriteRenderer>();
-        renderer.sprite = tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part" + std::to_string(p));
+        renderer.sprite =
+            tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part" + std::to_string(p));
         renderer.sortingOrder = p;
       }
     }
@@ -138,7 +139,8 @@ void BM_SpriteOrder(benchmark::State& state) {
         tov::GameObject& part = runtime.CreateObject("Part");
         part.SetParent(&portrait);
         auto& renderer = part.AddComponent<tov::SpriteRenderer>();
-        renderer.sprite = tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part" + std::to_string(p));
+        renderer.sprite =
+            tov::SpriteRef::FromAssetName(tov::Runtime::Current().GetAssets(), "parts/part" + std::to_string(p));
         renderer.sortingOrder = p;
         renderers.push_back(&renderer);
       }

@@ -152,8 +152,10 @@ std::vector<UiVertex> UiQuads(const std::vector<tov::UiQuad>& quads, unsigned fo
       vertex.local = {sx * extent.x, sy * extent.y};
       vertex.extent = extent;
       const glm::vec4 c = quad.color, o = quad.outlineColor;
-      const std::uint8_t color[4] = {tov::ColorByte(c.r), tov::ColorByte(c.g), tov::ColorByte(c.b), tov::ColorByte(c.a)};
-      const std::uint8_t outline[4] = {tov::ColorByte(o.r), tov::ColorByte(o.g), tov::ColorByte(o.b), tov::ColorByte(o.a)};
+      const std::uint8_t color[4] = {tov::ColorByte(c.r), tov::ColorByte(c.g), tov::ColorByte(c.b),
+                                     tov::ColorByte(c.a)};
+      const std::uint8_t outline[4] = {tov::ColorByte(o.r), tov::ColorByte(o.g), tov::ColorByte(o.b),
+                                       tov::ColorByte(o.a)};
       std::copy_n(color, 4, vertex.color);
       std::copy_n(outline, 4, vertex.outlineColor);
       vertex.shape = {glyph ? quad.fieldScale : quad.radius, quad.outline};

@@ -47,9 +47,11 @@ struct WatchedScene {
       c.value = initial;
       watched.push_back(&c);
       // Read by reference, as game code watching a string would: compared in place, no copy.
-      tov::Rx::EveryValueChanged(c, [&c]() -> const T& { return c.value; })
-          .Subscribe([this](const T&) { ++delivered; })
-          .AddTo(c);
+      tov::Rx::EveryValueChanged(c, [&c]() -> const T& {
+        return c.value;
+      }).Subscribe([this](const T&) {
+          ++delivered;
+        }).AddTo(c);
     }
     for (int i = 0; i < 3; ++i) runtime.RunFrame();
   }

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::filesystem::path dir = [] {
     const std::filesystem::path root = tov::fuzz::FuzzAssets({});
     // The image the seeds name; the table may name any other.
-    std::filesystem::copy_file(std::filesystem::path(TOVENRA_ASSET_DIR) / "textures" / "paper.png",
-                               root / "paper.png", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(std::filesystem::path(TOVENRA_ASSET_DIR) / "textures" / "paper.png", root / "paper.png",
+                               std::filesystem::copy_options::overwrite_existing);
     return root;
   }();
   tov::fuzz::WriteInput(dir / "fuzz.json", data, size);

@@ -29,8 +29,8 @@ inline const std::filesystem::path& FuzzAssets(std::initializer_list<const char*
 
 inline void WriteInput(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace tov::fuzz

@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static tov::HeadlessPlatform platform;
   static tov::Runtime& runtime = []() -> tov::Runtime& {
     tov::Log::SetCapture(true);
-    const auto& root =
-        tov::fuzz::FuzzAssets({"Audio", "atlases", "fonts", "gui", "materials", "settings.json", "shaders", "templates",
-                               "textures"});
+    const auto& root = tov::fuzz::FuzzAssets(
+        {"Audio", "atlases", "fonts", "gui", "materials", "settings.json", "shaders", "templates", "textures"});
     const std::uint8_t empty[] = "{\"objects\": []}";
     tov::fuzz::WriteInput(root / "scenes" / "Empty.json", empty, sizeof empty - 1);
     static tov::Runtime r(platform, root);

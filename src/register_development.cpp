@@ -1,12 +1,12 @@
 #include "src/register_development.h"
 
 #include "engine/scene/component_registration.h"
-#include "src/effects/drawing_effect_simple_debug.h"
 #include "src/effects/after_effects.h"
 #include "src/effects/after_effects_mod.h"
 #include "src/effects/cubes.h"
 #include "src/effects/drawing_effect.h"
 #include "src/effects/drawing_effect_simple.h"
+#include "src/effects/drawing_effect_simple_debug.h"
 #include "src/effects/effect_mixer.h"
 #include "src/effects/one_bit_effects.h"
 #include "src/effects/one_bit_effects_depth_and_normal.h"

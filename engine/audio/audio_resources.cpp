@@ -33,7 +33,8 @@ std::map<std::string, std::filesystem::path> ClipFiles(const std::filesystem::pa
     if (entry.is_regular_file(error)) {
       entries.push_back(entry.path());
     } else {
-      Log::Error("audio: " + entry.path().string() + ": a folder, FIFO or device, not a regular file; the clip is skipped");
+      Log::Error("audio: " + entry.path().string() +
+                 ": a folder, FIFO or device, not a regular file; the clip is skipped");
     }
   }
   std::sort(entries.begin(), entries.end());

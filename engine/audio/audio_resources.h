@@ -11,9 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
-
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/asset_context.h"
 #include "engine/audio/detail/audio_clip.h"

@@ -82,8 +82,8 @@ Script Script::Parse(std::string_view text, const std::string& name) {
     } else if (verb == "click" || verb == "click!" || verb == "dump" || verb == "screenshot") {
       command.required = verb == "click!";
       command.kind = command.required || verb == "click" ? ScriptCommand::Kind::Click
-                     : verb == "dump" ? ScriptCommand::Kind::Dump
-                                      : ScriptCommand::Kind::Screenshot;
+                     : verb == "dump"                    ? ScriptCommand::Kind::Dump
+                                                         : ScriptCommand::Kind::Screenshot;
       if (!(words >> command.argument)) Fail(name, lineNo, verb + " needs an argument");
     } else {
       Fail(name, lineNo, "unknown command \"" + verb + "\" (accel, click, click!, tap, dump or screenshot)");

@@ -83,9 +83,9 @@ void WriteFileAtomically(const fs::path& target, std::string_view bytes) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   RemoveStaleTemporaries(folder);
   static std::atomic<unsigned> counter{0};
-  const fs::path temporary = folder / ("." + file.filename().string() + std::string(cMarker) +
-                                       std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-                                       std::string(cSuffix));
+  const fs::path temporary =
+      folder / ("." + file.filename().string() + std::string(cMarker) + std::to_string(::getpid()) + "-" +
+                std::to_string(counter++) + std::string(cSuffix));
   // A new file's permissions are what the umask allows; a replaced file keeps its own.
   Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) throw FileWriteError(where + ": cannot be written (" + Errno() + ")");

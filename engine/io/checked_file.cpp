@@ -23,18 +23,30 @@ struct KindLimit {
 // few MB, the longest clip under a minute) and far below what could hurt a phone.
 KindLimit LimitOf(FileKind kind) {
   switch (kind) {
-    case FileKind::Scene: return {"scene file", 4 * cMiB};
-    case FileKind::Template: return {"template file", 4 * cMiB};
-    case FileKind::Script: return {"script", 4 * cMiB};
-    case FileKind::Prefs: return {"preferences file", 64 * cKiB};
-    case FileKind::LinkSettings: return {"settings file", 64 * cKiB};
-    case FileKind::Atlas: return {"atlas table", 4 * cMiB};
-    case FileKind::Image: return {"image", 64 * cMiB};
-    case FileKind::Font: return {"font", 16 * cMiB};
-    case FileKind::Clip: return {"audio file", 32 * cMiB};
-    case FileKind::Shader: return {"shader", 1 * cMiB};
-    case FileKind::Material: return {"material", 1 * cMiB};
-    case FileKind::GuiSkin: return {"GUI skin", 1 * cMiB};
+    case FileKind::Scene:
+      return {"scene file", 4 * cMiB};
+    case FileKind::Template:
+      return {"template file", 4 * cMiB};
+    case FileKind::Script:
+      return {"script", 4 * cMiB};
+    case FileKind::Prefs:
+      return {"preferences file", 64 * cKiB};
+    case FileKind::LinkSettings:
+      return {"settings file", 64 * cKiB};
+    case FileKind::Atlas:
+      return {"atlas table", 4 * cMiB};
+    case FileKind::Image:
+      return {"image", 64 * cMiB};
+    case FileKind::Font:
+      return {"font", 16 * cMiB};
+    case FileKind::Clip:
+      return {"audio file", 32 * cMiB};
+    case FileKind::Shader:
+      return {"shader", 1 * cMiB};
+    case FileKind::Material:
+      return {"material", 1 * cMiB};
+    case FileKind::GuiSkin:
+      return {"GUI skin", 1 * cMiB};
   }
   return {"file", 1 * cMiB};
 }
@@ -86,7 +98,8 @@ std::string ReadCheckedFile(const std::filesystem::path& file, FileKind kind) {
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) throw FileReadError(where + ": cannot be read (" + std::strerror(errno) + ")");
   if (!S_ISREG(status.st_mode))
-    throw FileReadError(where + ": " + WhatItIs(status.st_mode) + ", not a " + limit.name + " (only regular files are read)");
+    throw FileReadError(where + ": " + WhatItIs(status.st_mode) + ", not a " + limit.name +
+                        " (only regular files are read)");
   if (static_cast<std::uintmax_t>(status.st_size) > limit.maxBytes)
     throw FileReadError(where + ": " + std::to_string(status.st_size) + " bytes, more than the " +
                         Bytes(limit.maxBytes) + " a " + limit.name + " may hold");

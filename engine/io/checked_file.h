@@ -10,7 +10,20 @@
 
 namespace tov {
 
-enum class FileKind { Scene, Template, Script, Prefs, LinkSettings, Atlas, Image, Font, Clip, Shader, Material, GuiSkin };
+enum class FileKind {
+  Scene,
+  Template,
+  Script,
+  Prefs,
+  LinkSettings,
+  Atlas,
+  Image,
+  Font,
+  Clip,
+  Shader,
+  Material,
+  GuiSkin
+};
 
 // A file that cannot be read, is not a regular file or is larger than its kind allows; the
 // message names the path and the problem.

@@ -1,5 +1,4 @@
 #include "engine/platform/frame_loop.h"
-
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 

@@ -36,7 +36,7 @@ std::map<std::string, Value, std::less<>> Parse(const std::string& text, const s
   std::map<std::string, Value, std::less<>> values;
   std::string problem;
   const nlohmann::json j = LineOfTooDeepNesting(text) ? nlohmann::json(nlohmann::json::value_t::discarded)
-                                                     : nlohmann::json::parse(text, nullptr, false);
+                                                      : nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     problem = "not JSON";
   } else if (!j.is_object()) {

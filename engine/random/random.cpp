@@ -48,8 +48,7 @@ struct Pcg32 {
 Pcg32& Generator() {
   static Pcg32 generator = [] {
     Pcg32 g;
-    g.Seed(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    g.Seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return g;
   }();
   return generator;

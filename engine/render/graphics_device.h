@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/mesh_pass.h"
 #include "engine/render/detail/render_texture_pool.h"
+#include "engine/render/mesh_pass.h"
 
 namespace tov {
 

@@ -6,16 +6,16 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/ui_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/detail/ui_renderer.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/hook_call.h"
 #include "engine/scene/scene_view.h"
-#include "engine/scene/component_registry.h"
 #include "engine/ui/ui_system.h"
 
 namespace tov {
@@ -152,8 +152,7 @@ void Renderer::CollectEffects(Camera& camera) {
     if (elision_) {
       bool identity = false;
       // One whose check throws is left out of this frame, as one whose pass throws is.
-      if (!CallHookWith(effect, "ImagePassIsIdentity", [&] { identity = effect.ImagePassIsIdentity(); }) ||
-          identity)
+      if (!CallHookWith(effect, "ImagePassIsIdentity", [&] { identity = effect.ImagePassIsIdentity(); }) || identity)
         continue;
     }
     effects_.push_back(&effect);

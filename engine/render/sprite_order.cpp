@@ -53,8 +53,8 @@ void SpriteOrder::Rebuild(const std::vector<SpriteRenderer*>& renderers, SpriteB
   keys_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].visible)
-      keys_.push_back({entries_[i].z, entries_[i].sortingOrder, renderers[i]->CreationIndex(),
-                       static_cast<std::uint32_t>(i)});
+      keys_.push_back(
+          {entries_[i].z, entries_[i].sortingOrder, renderers[i]->CreationIndex(), static_cast<std::uint32_t>(i)});
   }
   std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
     if (a.z != b.z) return a.z > b.z;  // far first

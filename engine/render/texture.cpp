@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/assets/asset_context.h"
 #include "engine/io/checked_file.h"
 #include "engine/log/log.h"
 #include "engine/render/asset_error.h"
 #include "engine/render/graphics_device.h"
-#include "engine/assets/asset_context.h"
 #include "engine/render/render_assets.h"
 
 namespace tov {

@@ -52,7 +52,6 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
   FreeList(sizeClass) = block;
 }
 
-
 namespace routinedetail {
 double Now() { return RoutineScheduler::Current().GetClock().NowPrecise(); }
 std::int64_t FrameCount() { return RoutineScheduler::Current().GetClock().FrameCount(); }
@@ -125,8 +124,10 @@ bool RoutineScheduler::Due(const Routine::promise_type& p) const {
   switch (p.wait) {
     case Routine::promise_type::Wait::Seconds:
       return Clock::Reached(clock_.NowPrecise(), p.wakeAt, p.waitSeconds);
-    case Routine::promise_type::Wait::Until: return p.until && p.until();
-    default: return true;
+    case Routine::promise_type::Wait::Until:
+      return p.until && p.until();
+    default:
+      return true;
   }
 }
 
@@ -178,8 +179,7 @@ std::size_t RoutineScheduler::ActiveCount() const {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.id == handle.id && e.handle; });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == handle.id && e.handle; });
 }
 
 RoutineHandle StartRoutine(Component& owner, Routine routine) {

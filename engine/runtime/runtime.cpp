@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/assets/asset_context.h"
 #include "engine/audio/audio_device.h"
-#include "engine/automation/scripted_clicks.h"
 #include "engine/audio/audio_resources.h"
+#include "engine/automation/scripted_clicks.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"

@@ -1,9 +1,9 @@
 #include "engine/rx/rx.h"
 
+#include <cassert>
 #include <string>
 
 #include "engine/log/log.h"
-#include <cassert>
 
 namespace tov {
 namespace {
@@ -54,9 +54,7 @@ RxScheduler& CurrentScheduler() { return RxScheduler::Current(); }
 double Now() { return RxScheduler::Current().GetClock().NowPrecise(); }
 std::int64_t FrameCount() { return RxScheduler::Current().GetClock().FrameCount(); }
 
-void ReportHandlerFailure(const char* what) {
-  Log::Error(std::string("event stream handler threw: ") + what);
-}
+void ReportHandlerFailure(const char* what) { Log::Error(std::string("event stream handler threw: ") + what); }
 
 }  // namespace rxdetail
 

@@ -13,9 +13,7 @@ void Component::SetEnabled(bool enabled) {
   gameObject_->host_->SetComponentLive(*this, enabled && gameObject_->ActiveInHierarchy());
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy();
-}
+bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy(); }
 
 void Component::OnRenderImage(RenderTexture&, RenderTexture&) {}
 

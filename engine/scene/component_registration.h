@@ -39,7 +39,9 @@ template <class T>
 struct MessageCollector {
   ComponentType& type;
   template <class F>
-  void operator()(const char* name, F method) { AddMessage<T>(type, name, method); }
+  void operator()(const char* name, F method) {
+    AddMessage<T>(type, name, method);
+  }
 };
 
 template <class T, class = void>

@@ -22,7 +22,8 @@ const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type)
   Registry& r = TheRegistry();
   if (auto it = r.byType.find(type->typeIndex); it != r.byType.end()) {
     if (it->second->name != type->name)
-      throw std::logic_error("component type registered twice, as \"" + it->second->name + "\" and \"" + type->name + "\"");
+      throw std::logic_error("component type registered twice, as \"" + it->second->name + "\" and \"" + type->name +
+                             "\"");
     return *it->second;
   }
   if (r.byName.count(type->name))
@@ -43,7 +44,8 @@ const ComponentType& ComponentRegistry::ByTypeIndex(std::type_index index) {
   Registry& r = TheRegistry();
   auto it = r.byType.find(index);
   if (it == r.byType.end())
-    throw std::logic_error(std::string("component type ") + index.name() + " was never registered with ComponentRegistry");
+    throw std::logic_error(std::string("component type ") + index.name() +
+                           " was never registered with ComponentRegistry");
   return *it->second;
 }
 

@@ -60,8 +60,8 @@ double ShortestDouble(float value) {
 
 const GameObject& OwnerOf(const Component& component) { return component.GetGameObject(); }
 
-Component* SelectComponent(const GameObject& object, const std::vector<Component*>& fitting,
-                           std::string_view selector, const std::string& typeName, std::string& problem) {
+Component* SelectComponent(const GameObject& object, const std::vector<Component*>& fitting, std::string_view selector,
+                           const std::string& typeName, std::string& problem) {
   const std::string path = object.Path();
   const std::string count = std::to_string(fitting.size());
   if (fitting.empty()) {
@@ -70,8 +70,9 @@ Component* SelectComponent(const GameObject& object, const std::vector<Component
   }
   if (selector.empty()) {
     if (fitting.size() == 1) return fitting[0];
-    problem = "object \"" + path + "\" has " + count + " " + typeName + " components, so the reference is ambiguous: name one, as \"" +
-              path + "#" + fitting[1]->Type().name + "\" or \"" + path + "#1\"";
+    problem = "object \"" + path + "\" has " + count + " " + typeName +
+              " components, so the reference is ambiguous: name one, as \"" + path + "#" + fitting[1]->Type().name +
+              "\" or \"" + path + "#1\"";
     return nullptr;
   }
   if (std::all_of(selector.begin(), selector.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -79,8 +80,8 @@ Component* SelectComponent(const GameObject& object, const std::vector<Component
     const auto [end, error] = std::from_chars(selector.data(), selector.data() + selector.size(), index);
     if (error == std::errc() && end == selector.data() + selector.size() && index < fitting.size())
       return fitting[index];
-    problem = "object \"" + path + "\" has " + count + " " + typeName + " components, none at index " +
-              std::string(selector);
+    problem =
+        "object \"" + path + "\" has " + count + " " + typeName + " components, none at index " + std::string(selector);
     return nullptr;
   }
   Component* named = nullptr;
@@ -91,10 +92,11 @@ Component* SelectComponent(const GameObject& object, const std::vector<Component
     ++matches;
   }
   if (matches == 1) return named;
-  problem = matches == 0 ? "object \"" + path + "\" has no " + std::string(selector) + " component that is a " + typeName
-                         : "object \"" + path + "\" has " + std::to_string(matches) + " " + std::string(selector) +
-                               " components, so \"#" + std::string(selector) +
-                               "\" is ambiguous: name one by its index among its " + typeName + " components";
+  problem = matches == 0
+                ? "object \"" + path + "\" has no " + std::string(selector) + " component that is a " + typeName
+                : "object \"" + path + "\" has " + std::to_string(matches) + " " + std::string(selector) +
+                      " components, so \"#" + std::string(selector) +
+                      "\" is ambiguous: name one by its index among its " + typeName + " components";
   return nullptr;
 }
 

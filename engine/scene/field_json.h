@@ -23,11 +23,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -81,8 +81,7 @@ struct ProbeVisitor {
   void DumpOnly(const char*, const U&) {}
 };
 template <class T>
-struct IsRecord<T, std::void_t<decltype(std::declval<T&>().fields(std::declval<ProbeVisitor&>()))>>
-    : std::true_type {};
+struct IsRecord<T, std::void_t<decltype(std::declval<T&>().fields(std::declval<ProbeVisitor&>()))>> : std::true_type {};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -98,8 +97,9 @@ struct IsArray<std::array<T, N>> : std::true_type {};
 template <class T, class = void>
 struct IsAssetRef : std::false_type {};
 template <class T>
-struct IsAssetRef<T, std::void_t<decltype(T::FromAssetName(std::declval<AssetContext&>(), std::declval<const std::string&>())),
-                                 decltype(std::declval<const T&>().AssetName())>> : std::true_type {};
+struct IsAssetRef<
+    T, std::void_t<decltype(T::FromAssetName(std::declval<AssetContext&>(), std::declval<const std::string&>())),
+                   decltype(std::declval<const T&>().AssetName())>> : std::true_type {};
 
 template <class T>
 struct IsShared : std::false_type {};
@@ -136,8 +136,8 @@ const GameObject& OwnerOf(const Component& component);
 // The component of `object` that `selector` names (after the '#'; empty: the only one)
 // among `fitting`, those of its components that fit a reference to `typeName`. nullptr,
 // with `problem` saying why, when it names none or the choice is ambiguous.
-Component* SelectComponent(const GameObject& object, const std::vector<Component*>& fitting,
-                           std::string_view selector, const std::string& typeName, std::string& problem);
+Component* SelectComponent(const GameObject& object, const std::vector<Component*>& fitting, std::string_view selector,
+                           const std::string& typeName, std::string& problem);
 // The text of a reference to `target`, one of `fitting` on its object.
 std::string ComponentReferenceText(const Component& target, const std::vector<Component*>& fitting);
 

@@ -3,7 +3,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
-
 namespace tov {
 
 GameObject::GameObject(ObjectHost& host, std::string name)

@@ -2,9 +2,9 @@
 // components. The runtime owns every object; game code holds Refs.
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
-#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>

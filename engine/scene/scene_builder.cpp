@@ -71,8 +71,8 @@ json SceneBuilder::ReadJsonFile(const std::filesystem::path& file, FileKind kind
 
 json SceneBuilder::ParseJsonText(const std::string& text, const std::string& file) {
   if (const std::size_t line = LineOfTooDeepNesting(text))
-    throw SceneFileError(file + ":" + std::to_string(line) + ": nested deeper than " +
-                         std::to_string(cMaxJsonNesting) + " arrays and objects");
+    throw SceneFileError(file + ":" + std::to_string(line) + ": nested deeper than " + std::to_string(cMaxJsonNesting) +
+                         " arrays and objects");
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -132,12 +132,14 @@ std::unique_ptr<GameObject> SceneBuilder::BuildTemplateFromJson(const json& root
 
 std::unique_ptr<GameObject> SceneBuilder::BuildObject(const json& o, GameObject* parent, const std::string& file) {
   std::string parentPath = parent ? parent->Path() + "/" : "";
-  if (!o.is_object()) Fail(file, parentPath.empty() ? "objects" : "object \"" + parent->Path() + "\"", "a child must be an object");
+  if (!o.is_object())
+    Fail(file, parentPath.empty() ? "objects" : "object \"" + parent->Path() + "\"", "a child must be an object");
   auto nameIt = o.find("name");
   if (nameIt == o.end() || !nameIt->is_string() || nameIt->get<std::string>().empty())
     Fail(file, parent ? "a child of \"" + parent->Path() + "\"" : "a top-level object", "needs a non-empty \"name\"");
   std::string name = nameIt->get<std::string>();
-  if (name.find('/') != std::string::npos) Fail(file, "object \"" + parentPath + name + "\"", "a name cannot contain '/'");
+  if (name.find('/') != std::string::npos)
+    Fail(file, "object \"" + parentPath + name + "\"", "a name cannot contain '/'");
   std::string where = "object \"" + parentPath + name + "\"";
   RefuseUnknown(o, {"name", "active", "position", "rotation", "scale", "components", "children"}, file, where);
 

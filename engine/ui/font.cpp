@@ -11,8 +11,8 @@
 
 #include "engine/io/checked_file.h"
 #include "engine/log/log.h"
-#include "engine/ui/detail/font_tables.h"
 #include "engine/ui/detail/distance_field.h"
+#include "engine/ui/detail/font_tables.h"
 
 namespace tov {
 

@@ -77,7 +77,7 @@ class Font {
   Font(std::string name, bool);  // the metrics and placeholder of a font without glyphs
   void Open();                   // reads data_ into info_
   void SetUp();                  // metrics and the placeholder, from info_ or defaults
-  float scale_ = 1.0f;  // font units to base pixels
+  float scale_ = 1.0f;           // font units to base pixels
   float ascent_ = 0.0f;
   float descent_ = 0.0f;
   float lineGap_ = 0.0f;

@@ -9,10 +9,10 @@
 #include "engine/scene/scene_view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/detail/canvas.h"
+#include "engine/ui/detail/text_layout.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/detail/text_layout.h"
 
 namespace tov {
 namespace {

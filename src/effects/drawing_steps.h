@@ -34,10 +34,10 @@ struct InkSteps {
   float saturation = 1.0f;
   float brightness = 1.0f;
   float contrast = 1.0f;
-  Material* oneBit = nullptr;     // over the toned image: pass 0, or every pass
-  bool oneBitAllPasses = false;   // (the combined one-bit-and-lines material)
-  Material* edges = nullptr;      // every pass over the toned image, laid over the one-bit one
-  Material* overlay = nullptr;    // lays the lines, then the paper
+  Material* oneBit = nullptr;    // over the toned image: pass 0, or every pass
+  bool oneBitAllPasses = false;  // (the combined one-bit-and-lines material)
+  Material* edges = nullptr;     // every pass over the toned image, laid over the one-bit one
+  Material* overlay = nullptr;   // lays the lines, then the paper
   OverlayBlendMode linesMode = OverlayBlendMode::Overlay;
   std::shared_ptr<Texture> paper;  // laid over whatever the steps before made
   OverlayBlendMode paperMode = OverlayBlendMode::Overlay;

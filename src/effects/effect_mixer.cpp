@@ -20,7 +20,7 @@ bool IsEnabled(EffectBase* effect) { return effect && effect->Enabled(); }
 
 void EffectMixer::Start() {
   effects_ = {displacement, shaker, glow,     dotScreen,    slitscan,     dotMatrix,
-             twist,        film,   rgbShift, kaleidoscope, colorControl, outlineMod};
+              twist,        film,   rgbShift, kaleidoscope, colorControl, outlineMod};
   for (std::size_t i = 0; i < effects_.size(); ++i) {
     if (!effects_[i])
       Log::Error(GetGameObject().Path() + " EffectMixer: " + cFieldNames[i] +

@@ -12,10 +12,10 @@ namespace tov {
 
 class CardPreview : public Component {
  public:
-  int card = 1;                              // 1..18
+  int card = 1;  // 1..18
   CardPile::Gender gender = CardPile::Gender::Girl;
-  float distortion = 100.0f;                 // the game's scale: 100 full, 0 none
-  float twistExponent = 1.0f;                // as the main game's MindImageFilter has it
+  float distortion = 100.0f;   // the game's scale: 100 full, 0 none
+  float twistExponent = 1.0f;  // as the main game's MindImageFilter has it
   Ref<Twist> twist;
   Ref<Shaker> shaker;
 

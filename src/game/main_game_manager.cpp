@@ -30,9 +30,11 @@ void MainGameManager::Start() {
   ClicksOfButtonOn(btnFailure).Subscribe([this](const Unit&) { state = State::Failure; }).AddTo(*this);
 
   MindImageFilter* filter = mindImageFilter.Get();
-  Rx::EveryValueChanged(*filter, [filter] { return filter->IsOnLimit(); })
-      .Subscribe([this](const bool&) { OnLimit(); })
-      .AddTo(*this);
+  Rx::EveryValueChanged(*filter, [filter] {
+    return filter->IsOnLimit();
+  }).Subscribe([this](const bool&) {
+      OnLimit();
+    }).AddTo(*this);
 
   ClicksOfButtonOn(btnMenu)
       .Subscribe([this](const Unit&) {
@@ -41,9 +43,11 @@ void MainGameManager::Start() {
       })
       .AddTo(*this);
 
-  Rx::EveryValueChanged(GetGameObject(), [this] { return state; })
-      .Subscribe([this](const State& entered) { OnStateEntered(entered); })
-      .AddTo(*this);
+  Rx::EveryValueChanged(GetGameObject(), [this] {
+    return state;
+  }).Subscribe([this](const State& entered) {
+      OnStateEntered(entered);
+    }).AddTo(*this);
 
   CardPile* pile = cardPile.Get();
   Rx::EveryValueChanged(*pile, [pile] { return pile->IsCardEmpty(); })

@@ -16,7 +16,15 @@ namespace tov {
 
 class MainGameManager : public Component {
  public:
-  enum class State : std::int32_t { Shake = 0, Check = 1, Success = 2, FaceDown = 3, Failure = 4, GameEnd = 5, NotSet = 6 };
+  enum class State : std::int32_t {
+    Shake = 0,
+    Check = 1,
+    Success = 2,
+    FaceDown = 3,
+    Failure = 4,
+    GameEnd = 5,
+    NotSet = 6
+  };
 
   static constexpr int cCheckFrames = 10;
   static constexpr float cHardShakeAverage = 3.0f;

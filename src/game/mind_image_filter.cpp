@@ -5,8 +5,8 @@
 
 #include "engine/log/log.h"
 #include "engine/rx/rx.h"
-#include "src/sound/key_not_found_error.h"
 #include "src/motion/acceleration_state.h"
+#include "src/sound/key_not_found_error.h"
 
 namespace tov {
 
@@ -19,8 +19,7 @@ void MindImageFilter::Reset() {
   isShowFace = false;
   shookValue = cFullValue;
   // Captures the handle, not this: the manager's handle outlives the scene.
-  if (bgmHandle)
-    Rx::Timer(cVolumeBackSeconds).Subscribe([handle = bgmHandle](std::int64_t) { handle->volume = 1.0f; });
+  if (bgmHandle) Rx::Timer(cVolumeBackSeconds).Subscribe([handle = bgmHandle](std::int64_t) { handle->volume = 1.0f; });
 }
 
 float MindImageFilter::TwistAmount(float distortion, float exponent) {

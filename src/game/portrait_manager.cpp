@@ -23,8 +23,8 @@ void PortraitManager::MatchBlinkToEye() {
   if (blinkParts.empty()) return;
   const int eye = Part(0).Shown();
   if (eye < 0 || static_cast<std::size_t>(eye) >= blinkParts.size()) {
-    throw std::out_of_range(GetGameObject().Path() + ": eye variant " + std::to_string(eye) + " has no blinkParts entry (" +
-                            std::to_string(blinkParts.size()) + " given)");
+    throw std::out_of_range(GetGameObject().Path() + ": eye variant " + std::to_string(eye) +
+                            " has no blinkParts entry (" + std::to_string(blinkParts.size()) + " given)");
   }
   auto* renderer = BlinkObject().GetComponent<SpriteRenderer>();
   if (!renderer) throw std::logic_error(BlinkObject().Path() + ": the blink has no SpriteRenderer");

@@ -146,8 +146,7 @@ void WriteCardSheetPdf(const std::filesystem::path& file, Paper paper, const Por
     return CAIRO_STATUS_SUCCESS;
   };
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> pdf(
-      cairo_pdf_surface_create_for_stream(append, &bytes, layout.pageWidth, layout.pageHeight),
-      &cairo_surface_destroy);
+      cairo_pdf_surface_create_for_stream(append, &bytes, layout.pageWidth, layout.pageHeight), &cairo_surface_destroy);
   if (const cairo_status_t opened = cairo_surface_status(pdf.get()); opened != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error(file.string() + ": cannot write the card sheet: " + cairo_status_to_string(opened));
   cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE, "Tovenra: the 18 cards");

@@ -13,9 +13,12 @@ void Session::FollowStillnessOf(AccelerationState& state) { accelerationState = 
 
 tov::Language Session::GetSystemLanguage() const {
   switch (Runtime::Current().GetSystemLanguage()) {
-    case SystemLanguage::English: return tov::Language::En;
-    case SystemLanguage::Japanese: return tov::Language::Ja;
-    default: return tov::Language::Others;
+    case SystemLanguage::English:
+      return tov::Language::En;
+    case SystemLanguage::Japanese:
+      return tov::Language::Ja;
+    default:
+      return tov::Language::Others;
   }
 }
 

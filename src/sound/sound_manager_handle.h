@@ -26,12 +26,12 @@ class SoundManager::Handle {
   // fade of fadeDuration would take one frame more than ⌈fadeDuration ÷ step⌉.
   static constexpr float cFadeBoundTolerance = 1e-5f;
 
-  float volume = 1.0f;        // the sound's own gain, nominally 0 to 1
-  float fadeDuration = 1.0f;  // seconds of fixed steps for a full fade between 0 and 1
-  std::int64_t frame = 0;     // frame counter at the last start; 0 after ResetParams
-  std::int32_t index = -1;    // clip index of the last start; -1 before the first
-  std::optional<BgmDefine> bgmDefine;  // applied only on the BGM handle
-  bool isValid = false;                // from a start until the manager sees the channel finished
+  float volume = 1.0f;                          // the sound's own gain, nominally 0 to 1
+  float fadeDuration = 1.0f;                    // seconds of fixed steps for a full fade between 0 and 1
+  std::int64_t frame = 0;                       // frame counter at the last start; 0 after ResetParams
+  std::int32_t index = -1;                      // clip index of the last start; -1 before the first
+  std::optional<BgmDefine> bgmDefine;           // applied only on the BGM handle
+  bool isValid = false;                         // from a start until the manager sees the channel finished
   std::optional<RoutineHandle> fadeInRoutine;   // the fade-in last started (may have ended)
   std::optional<RoutineHandle> fadeOutRoutine;  // the fade-out last started (may have ended)
   std::function<void()> completeCallback;       // invoked when the manager sees the channel finished

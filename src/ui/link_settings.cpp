@@ -50,8 +50,10 @@ LinkSettings LinkSettings::FromJsonText(const std::string& text, const std::stri
   for (const auto& [key, value] :
        {std::pair{"shopSiteOrigin", &s.shopSiteOrigin}, {"cardSheetOrigin", &s.cardSheetOrigin}}) {
     if (!value->empty() && !IsHttpsOrigin(*value))
-      throw LinkSettingsError(file + ": \"" + key + "\" must be empty (the game's own pages) or an https origin such as https://example.com (got \"" +
-                              *value + "\")");
+      throw LinkSettingsError(
+          file + ": \"" + key +
+          "\" must be empty (the game's own pages) or an https origin such as https://example.com (got \"" + *value +
+          "\")");
   }
   if (!IsDocumentId(s.cardSheetDocumentId))
     throw LinkSettingsError(file + ": \"cardSheetDocumentId\" may hold only letters, digits, '-' and '_'");

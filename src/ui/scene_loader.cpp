@@ -32,7 +32,8 @@ Routine SceneLoader::LoadDelayProcess(std::string sceneName) {
 void SceneLoader::AccessRule() {
   if (!links_) return Closed();
   Session* session = Session::Instance();
-  const std::string page = std::string("blogs/rules/tovenra-") + (session && session->Language() == Language::Ja ? "ja" : "en");
+  const std::string page =
+      std::string("blogs/rules/tovenra-") + (session && session->Language() == Language::Ja ? "ja" : "en");
   OpenLink(links_->shopSiteOrigin, page, page + "/index.html");
 }
 
@@ -48,7 +49,8 @@ void SceneLoader::AccessPrivacyPolicy() {
 
 void SceneLoader::OpenLink(const std::string& origin, const std::string& served, const std::string& local) {
   Runtime& runtime = Runtime::Current();
-  const std::string address = origin.empty() ? runtime.GetPlatform().OwnPageAddress(served, local) : origin + "/" + served;
+  const std::string address =
+      origin.empty() ? runtime.GetPlatform().OwnPageAddress(served, local) : origin + "/" + served;
   if (!address.empty()) runtime.OpenUrl(address);
 }
 

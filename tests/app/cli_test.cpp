@@ -9,9 +9,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
-#include <vector>
 
 namespace {
 
@@ -128,11 +128,13 @@ TEST_F(CliTest, RefusedFilesAndBadCommandLinesExitWithTheirStatus) {
   };
   const std::vector<Case> cases = {
       {"--headless --scene Nowhere", 1, "Nowhere.json"},
-      {"--headless --scene Nowhere", 1, "the scenes are: CardPreview, Cubes, EffectChain, EffectMixer, MainGame, Title"},
+      {"--headless --scene Nowhere", 1,
+       "the scenes are: CardPreview, Cubes, EffectChain, EffectMixer, MainGame, Title"},
       {"--headless --scene ../scenes/Title", 2, "a scene's name"},
       {"--headless --scene --frames 3", 2, "not the flag \"--frames\""},
       {"--headless --frames 9223372036854775807", 2, "--frames is at most"},
-      {"--headless --script " + (dir / "far-frame.txt").string(), 1, "far-frame.txt:1: a line must start with a frame number from 0 to"},
+      {"--headless --script " + (dir / "far-frame.txt").string(), 1,
+       "far-frame.txt:1: a line must start with a frame number from 0 to"},
       {"--headless --script " + (dir / "control.txt").string(), 1, "control.txt:1: the line holds a control character"},
       {"--headless --script " + (dir / "must-click.txt").string(), 1, "must-click.txt:2: click! \"Nowhere\""},
       {"--headless --dump \"$(printf 'state\\001.json')\"", 2, "--dump: the path holds a control character"},

@@ -33,8 +33,8 @@ struct BrokenAsset {
   Fault fault;
   std::string content;  // for Fault::Content
   const char* scene;
-  int status;           // the executable's exit status
-  const char* message;  // in the log (or, for a refused scene, on stderr) with the file's path
+  int status;               // the executable's exit status
+  const char* message;      // in the log (or, for a refused scene, on stderr) with the file's path
   const char* script = "";  // the run's input, for faults that show only in play
 };
 
@@ -141,10 +141,17 @@ TEST_P(BrokenAssetTest, IsReportedNamingTheFileAndTheGameGoesOn) {
   ASSERT_TRUE(fs::is_symlink(asset)) << asset;
   fs::remove(asset);
   switch (broken.fault) {
-    case Fault::Content: std::ofstream(asset, std::ios::binary) << broken.content; break;
-    case Fault::Missing: break;
-    case Fault::Folder: fs::create_directory(asset); break;
-    case Fault::Fifo: ASSERT_EQ(::mkfifo(asset.c_str(), 0600), 0); break;
+    case Fault::Content:
+      std::ofstream(asset, std::ios::binary) << broken.content;
+      break;
+    case Fault::Missing:
+      break;
+    case Fault::Folder:
+      fs::create_directory(asset);
+      break;
+    case Fault::Fifo:
+      ASSERT_EQ(::mkfifo(asset.c_str(), 0600), 0);
+      break;
     case Fault::Oversized:
       std::ofstream(asset, std::ios::binary) << "{";
       fs::resize_file(asset, MaxFileBytes(FileKind::Scene) + 1);  // sparse: costs no disk
@@ -187,76 +194,94 @@ TEST_P(BrokenAssetTest, IsReportedNamingTheFileAndTheGameGoesOn) {
   EXPECT_TRUE(named) << "no log line names " << broken.asset << " with \"" << broken.message << "\": " << state["log"];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Assets, BrokenAssetTest,
-    ::testing::Values(
-        BrokenAsset{"SceneCorrupt", "scenes/Title.json", Fault::Content, "{\"objects\": [", "Title", 1,
-                    "not valid JSON"},
-        BrokenAsset{"SceneMissing", "scenes/CardPreview.json", Fault::Missing, "", "CardPreview", 1,
-                    "cannot be opened"},
-        BrokenAsset{"SceneIsAFolder", "scenes/CardPreview.json", Fault::Folder, "", "CardPreview", 1, "a folder"},
-        BrokenAsset{"SceneIsAFifo", "scenes/CardPreview.json", Fault::Fifo, "", "CardPreview", 1, "a FIFO"},
-        BrokenAsset{"SceneOversized", "scenes/CardPreview.json", Fault::Oversized, "", "CardPreview", 1, "may hold"},
-        BrokenAsset{"SceneNestedTooDeep", "scenes/CardPreview.json", Fault::Content,
-                    "{\"objects\": [" + NestedObjects(20000) + "]}", "CardPreview", 1, "nested deeper than 256"},
-        BrokenAsset{"SceneRequiredReferenceNull", "scenes/MainGame.json", Fault::Content,
-                    MainGameWithNull("cardPile"), "MainGame", 1,
-                    "component \"MainGameManager\": field \"cardPile\": is required (the component cannot work "
-                    "without it) but is null"},
-        BrokenAsset{"SceneReferenceNull", "scenes/MainGame.json", Fault::Content, MainGameWithNull("answer"),
-                    "MainGame", 0, "field answer refers to nothing (null)", cShake},
-        BrokenAsset{"SceneButtonFieldOnAnObjectWithoutOne", "scenes/MainGame.json", Fault::Content,
-                    MainGameWith("btnCheck", "Pile"), "MainGame", 0, "object \"Pile\" has no Button to click"},
-        BrokenAsset{"TemplateCorrupt", "templates/Girl.json", Fault::Content, "{\"object\": {\"name\": 3}}",
-                    "CardPreview", 0, "needs a non-empty \"name\""},
-        BrokenAsset{"TemplateMissing", "templates/Girl.json", Fault::Missing, "", "CardPreview", 0,
-                    "cannot be opened"},
-        BrokenAsset{"TemplateNestedTooDeep", "templates/Girl.json", Fault::Content,
-                    "{\"object\": " + NestedObjects(20000) + "}", "CardPreview", 0, "nested deeper than 256"},
-        BrokenAsset{"TemplateIsAFifo", "templates/Girl.json", Fault::Fifo, "", "CardPreview", 0, "a FIFO"},
-        BrokenAsset{"AtlasImageCorrupt", "atlases/portraits.png", Fault::Content,
-                    "\x89PNG\r\n\x1a\n and then nothing", "CardPreview", 0, "not a PNG image that can be decoded"},
-        BrokenAsset{"AtlasImageWithoutDecoderReason", "atlases/portraits.png", Fault::Content,
-                    PngWithoutDecoderReason(), "CardPreview", 0, "can be decoded (damaged image data)"},
-        BrokenAsset{"AtlasImageIsAFolder", "atlases/portraits.png", Fault::Folder, "", "CardPreview", 0,
-                    "a folder"},
-        BrokenAsset{"AtlasTableMissing", "atlases/portraits.json", Fault::Missing, "", "CardPreview", 0,
-                    "no such file"},
-        BrokenAsset{"AtlasTableNestedTooDeep", "atlases/portraits.json", Fault::Content,
-                    std::string(300, '[') + std::string(300, ']'), "CardPreview", 0, "nested deeper than 256"},
-        BrokenAsset{"FontTablePastTheEnd", "fonts/ui.otf", Fault::Content, FontWithTablePastEnd(), "Title", 0,
-                    "past the end of the file"},
-        BrokenAsset{"FontTruncated", "fonts/ui.otf", Fault::Content, RealAsset("fonts/ui.otf").substr(0, 2000),
-                    "Title", 0, "past the end of the file"},
-        BrokenAsset{"FontIsAFifo", "fonts/ui.otf", Fault::Fifo, "", "Title", 0, "a FIFO"},
-        BrokenAsset{"ShaderDoesNotCompile", "shaders/Custom/Twist.glsl", Fault::Content,
-                    "#pass\nvoid main() { fragColor = nope; }\n", "CardPreview", 0,
-                    "effects using it are switched off"},
-        BrokenAsset{"ShaderWithThousandsOfPasses", "shaders/Custom/Twist.glsl", Fault::Content,
-                    [] {
-                      std::string text;
-                      for (int i = 0; i < 5000; ++i) text += "#pass\nvoid main() { fragColor = vec4(1.0); }\n";
-                      return text;
-                    }(),
-                    "CardPreview", 0, "more than 32"},
-        BrokenAsset{"ShaderIsAFolder", "shaders/Custom/Twist.glsl", Fault::Folder, "", "CardPreview", 0,
-                    "effects using it are switched off"},
-        BrokenAsset{"ClipCorrupt", "Audio/SE/Tovenra_answer.wav", Fault::Content, std::string("RIFF\x04\0\0\0WAVE", 12),
-                    "Title", 0, "the clip is skipped"},
-        BrokenAsset{"ClipNotSound", "Audio/BGM/tovenrabgm.wav", Fault::Content, "ID3 and some text", "Title", 0,
-                    "neither a WAV nor an Ogg Vorbis file"},
-        BrokenAsset{"ClipSampleRateHuge", "Audio/SE/Tovenra_answer.wav", Fault::Content,
-                    WavWithSampleRate(0x80000000u), "Title", 0, "sample rate"},
-        BrokenAsset{"ClipTooLong", "Audio/SE/Tovenra_answer.wav", Fault::Content, WavTooLong(), "Title", 0,
-                    "seconds a clip may last"},
-        BrokenAsset{"ClipIsAFifo", "Audio/SE/Tovenra_answer.wav", Fault::Fifo, "", "Title", 0, "not a regular file"},
-        BrokenAsset{"WaitingMusicCorrupt", "Audio/BGM/Tovenra_wait.wav", Fault::Content, "RIFF", "MainGame", 0,
-                    "the clip is skipped", cShake},
-        BrokenAsset{"SettingsCorrupt", "settings.json", Fault::Content, "{\"shopSiteOrigin\": \"http://shop.example\"}",
-                    "Title", 0, "links are closed"},
-        BrokenAsset{"SettingsMissing", "settings.json", Fault::Missing, "", "Title", 0, "links are closed"},
-        BrokenAsset{"SettingsIsAFifo", "settings.json", Fault::Fifo, "", "Title", 0, "a FIFO"}),
-    [](const ::testing::TestParamInfo<BrokenAsset>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssetTest,
+                         ::testing::Values(
+                             BrokenAsset{"SceneCorrupt", "scenes/Title.json", Fault::Content, "{\"objects\": [",
+                                         "Title", 1, "not valid JSON"},
+                             BrokenAsset{"SceneMissing", "scenes/CardPreview.json", Fault::Missing, "", "CardPreview",
+                                         1, "cannot be opened"},
+                             BrokenAsset{"SceneIsAFolder", "scenes/CardPreview.json", Fault::Folder, "", "CardPreview",
+                                         1, "a folder"},
+                             BrokenAsset{"SceneIsAFifo", "scenes/CardPreview.json", Fault::Fifo, "", "CardPreview", 1,
+                                         "a FIFO"},
+                             BrokenAsset{"SceneOversized", "scenes/CardPreview.json", Fault::Oversized, "",
+                                         "CardPreview", 1, "may hold"},
+                             BrokenAsset{"SceneNestedTooDeep", "scenes/CardPreview.json", Fault::Content,
+                                         "{\"objects\": [" + NestedObjects(20000) + "]}", "CardPreview", 1,
+                                         "nested deeper than 256"},
+                             BrokenAsset{"SceneRequiredReferenceNull", "scenes/MainGame.json", Fault::Content,
+                                         MainGameWithNull("cardPile"), "MainGame", 1,
+                                         "component \"MainGameManager\": field \"cardPile\": is required (the "
+                                         "component cannot work "
+                                         "without it) but is null"},
+                             BrokenAsset{"SceneReferenceNull", "scenes/MainGame.json", Fault::Content,
+                                         MainGameWithNull("answer"), "MainGame", 0,
+                                         "field answer refers to nothing (null)", cShake},
+                             BrokenAsset{"SceneButtonFieldOnAnObjectWithoutOne", "scenes/MainGame.json", Fault::Content,
+                                         MainGameWith("btnCheck", "Pile"), "MainGame", 0,
+                                         "object \"Pile\" has no Button to click"},
+                             BrokenAsset{"TemplateCorrupt", "templates/Girl.json", Fault::Content,
+                                         "{\"object\": {\"name\": 3}}", "CardPreview", 0, "needs a non-empty \"name\""},
+                             BrokenAsset{"TemplateMissing", "templates/Girl.json", Fault::Missing, "", "CardPreview", 0,
+                                         "cannot be opened"},
+                             BrokenAsset{"TemplateNestedTooDeep", "templates/Girl.json", Fault::Content,
+                                         "{\"object\": " + NestedObjects(20000) + "}", "CardPreview", 0,
+                                         "nested deeper than 256"},
+                             BrokenAsset{"TemplateIsAFifo", "templates/Girl.json", Fault::Fifo, "", "CardPreview", 0,
+                                         "a FIFO"},
+                             BrokenAsset{"AtlasImageCorrupt", "atlases/portraits.png", Fault::Content,
+                                         "\x89PNG\r\n\x1a\n and then nothing", "CardPreview", 0,
+                                         "not a PNG image that can be decoded"},
+                             BrokenAsset{"AtlasImageWithoutDecoderReason", "atlases/portraits.png", Fault::Content,
+                                         PngWithoutDecoderReason(), "CardPreview", 0,
+                                         "can be decoded (damaged image data)"},
+                             BrokenAsset{"AtlasImageIsAFolder", "atlases/portraits.png", Fault::Folder, "",
+                                         "CardPreview", 0, "a folder"},
+                             BrokenAsset{"AtlasTableMissing", "atlases/portraits.json", Fault::Missing, "",
+                                         "CardPreview", 0, "no such file"},
+                             BrokenAsset{"AtlasTableNestedTooDeep", "atlases/portraits.json", Fault::Content,
+                                         std::string(300, '[') + std::string(300, ']'), "CardPreview", 0,
+                                         "nested deeper than 256"},
+                             BrokenAsset{"FontTablePastTheEnd", "fonts/ui.otf", Fault::Content, FontWithTablePastEnd(),
+                                         "Title", 0, "past the end of the file"},
+                             BrokenAsset{"FontTruncated", "fonts/ui.otf", Fault::Content,
+                                         RealAsset("fonts/ui.otf").substr(0, 2000), "Title", 0,
+                                         "past the end of the file"},
+                             BrokenAsset{"FontIsAFifo", "fonts/ui.otf", Fault::Fifo, "", "Title", 0, "a FIFO"},
+                             BrokenAsset{"ShaderDoesNotCompile", "shaders/Custom/Twist.glsl", Fault::Content,
+                                         "#pass\nvoid main() { fragColor = nope; }\n", "CardPreview", 0,
+                                         "effects using it are switched off"},
+                             BrokenAsset{"ShaderWithThousandsOfPasses", "shaders/Custom/Twist.glsl", Fault::Content,
+                                         [] {
+                                           std::string text;
+                                           for (int i = 0; i < 5000; ++i)
+                                             text += "#pass\nvoid main() { fragColor = vec4(1.0); }\n";
+                                           return text;
+                                         }(),
+                                         "CardPreview", 0, "more than 32"},
+                             BrokenAsset{"ShaderIsAFolder", "shaders/Custom/Twist.glsl", Fault::Folder, "",
+                                         "CardPreview", 0, "effects using it are switched off"},
+                             BrokenAsset{"ClipCorrupt", "Audio/SE/Tovenra_answer.wav", Fault::Content,
+                                         std::string("RIFF\x04\0\0\0WAVE", 12), "Title", 0, "the clip is skipped"},
+                             BrokenAsset{"ClipNotSound", "Audio/BGM/tovenrabgm.wav", Fault::Content,
+                                         "ID3 and some text", "Title", 0, "neither a WAV nor an Ogg Vorbis file"},
+                             BrokenAsset{"ClipSampleRateHuge", "Audio/SE/Tovenra_answer.wav", Fault::Content,
+                                         WavWithSampleRate(0x80000000u), "Title", 0, "sample rate"},
+                             BrokenAsset{"ClipTooLong", "Audio/SE/Tovenra_answer.wav", Fault::Content, WavTooLong(),
+                                         "Title", 0, "seconds a clip may last"},
+                             BrokenAsset{"ClipIsAFifo", "Audio/SE/Tovenra_answer.wav", Fault::Fifo, "", "Title", 0,
+                                         "not a regular file"},
+                             BrokenAsset{"WaitingMusicCorrupt", "Audio/BGM/Tovenra_wait.wav", Fault::Content, "RIFF",
+                                         "MainGame", 0, "the clip is skipped", cShake},
+                             BrokenAsset{"SettingsCorrupt", "settings.json", Fault::Content,
+                                         "{\"shopSiteOrigin\": \"http://shop.example\"}", "Title", 0,
+                                         "links are closed"},
+                             BrokenAsset{"SettingsMissing", "settings.json", Fault::Missing, "", "Title", 0,
+                                         "links are closed"},
+                             BrokenAsset{"SettingsIsAFifo", "settings.json", Fault::Fifo, "", "Title", 0, "a FIFO"}),
+                         [](const ::testing::TestParamInfo<BrokenAsset>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 }  // namespace
 }  // namespace tov

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/game_fixture.h"
 #include "tests/src/sound/sound_fixture.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace tov {

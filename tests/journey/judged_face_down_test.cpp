@@ -69,7 +69,8 @@ TEST_P(FailureFaceDownTest, TheFailureShowsItsMessageAndOneHardShakeRecovers) {
 INSTANTIATE_TEST_SUITE_P(
     Judgements, FailureFaceDownTest,
     ::testing::Values(FailureCase{"FaceDownThenAHardShake", "70 click MainGameManager.btnFailure\n90 accel 3.6 0 0\n"},
-                      FailureCase{"PressedWhileShakingHard", "65 accel 3.6 0 0\n70 click MainGameManager.btnFailure\n"}),
+                      FailureCase{"PressedWhileShakingHard",
+                                  "65 accel 3.6 0 0\n70 click MainGameManager.btnFailure\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

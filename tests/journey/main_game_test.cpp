@@ -79,8 +79,12 @@ TEST_F(MainGameTest, ShakingTheFaceClearBeforeCheckingBringsANewCardOfTheSameGen
 // wait the check button comes back under the white, listed but not pressable.
 TEST_F(MainGameTest, TheDumpListsTheTextsAndTheButtonsUnderTheWhiteAsNotPressable) {
   Start();
-  ASSERT_LE(Hold(Shaking(2.5f), [&] { return round->isFading; }, 2000), 2000);
-  ASSERT_LE(Hold(cFaceUp, [&] { return Shown("Check"); }, 60), 60);
+  ASSERT_LE(Hold(
+                Shaking(2.5f), [&] { return round->isFading; }, 2000),
+            2000);
+  ASSERT_LE(Hold(
+                cFaceUp, [&] { return Shown("Check"); }, 60),
+            60);
   ASSERT_TRUE(Shown("White"));
   auto entry = [&](const char* list, const std::string& path) {
     const nlohmann::json dump = DumpRuntime(*runtime);
@@ -90,7 +94,9 @@ TEST_F(MainGameTest, TheDumpListsTheTextsAndTheButtonsUnderTheWhiteAsNotPressabl
   };
   EXPECT_EQ(entry("buttons", "Canvas/Check")["pressable"], false);
   EXPECT_FALSE(Tap("Canvas/Check") && round->state == State::Check) << "a tap went through the white";
-  ASSERT_LE(Hold(cFaceUp, [&] { return !Shown("White"); }, 200), 200);
+  ASSERT_LE(Hold(
+                cFaceUp, [&] { return !Shown("White"); }, 200),
+            200);
   RunFrames(1);
   EXPECT_EQ(entry("buttons", "Canvas/Check")["pressable"], true);
   const nlohmann::json label = entry("texts", "Canvas/Check/Label");
@@ -116,14 +122,21 @@ TEST_F(MainGameTest, VibrationsMarkTheSuccessTheFailureAndTheLimitUnlessTurnedOf
   CheckAnswer();
   ASSERT_TRUE(Tap("Canvas/Failure"));
   EXPECT_EQ(platform.Vibrations().back(), vibration::cLongMilliseconds);
-  ASSERT_LE(Hold(Shaking(3.6f), [&] { return round->isFading2; }, 60), 60);
+  ASSERT_LE(Hold(
+                Shaking(3.6f), [&] { return round->isFading2; }, 60),
+            60);
   ASSERT_LE(Hold(cFaceUp, [&] { return round->state == State::Shake && !round->isFading2; }), 240);
-  ASSERT_LE(Hold(Shaking(2.5f), [&] { return round->isFading; }, 2000), 2000) << "the limit";
+  ASSERT_LE(Hold(
+                Shaking(2.5f), [&] { return round->isFading; }, 2000),
+            2000)
+      << "the limit";
   EXPECT_EQ(platform.Vibrations(), (std::vector<int>{vibration::cShortMilliseconds, vibration::cLongMilliseconds,
                                                      vibration::cLongMilliseconds}));
 
   Prefs::SetInt(vibration::cOffKey, 1);
-  ASSERT_LE(Hold(cFaceUp, [&] { return !round->isFading && !Shown("White"); }, 400), 400);
+  ASSERT_LE(Hold(
+                cFaceUp, [&] { return !round->isFading && !Shown("White"); }, 400),
+            400);
   CheckAnswer();
   ASSERT_TRUE(Tap("Canvas/Failure"));
   EXPECT_EQ(platform.Vibrations().size(), 3u) << "turned off";

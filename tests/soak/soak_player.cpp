@@ -8,10 +8,10 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
-#include "src/session/session.h"
 #include "src/game.h"
 #include "src/game/card_pile.h"
 #include "src/game/mind_image_filter.h"
+#include "src/session/session.h"
 
 namespace tov::soak {
 namespace {

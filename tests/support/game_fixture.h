@@ -22,9 +22,8 @@ class GameRunTest : public RuntimeTest {
     RegisterGame(*runtime);
     WriteAsset("scenes/Title.json", R"({"objects": [{"name": "TitleMarker"}]})");
     WriteAsset("scenes/MainGame.json", R"({"objects": [{"name": "Canvas"}]})");
-    WriteAsset("settings.json", std::string(R"({"shopSiteOrigin": ")") + cShopOrigin +
-                                    R"(", "cardSheetOrigin": ")" + cCardSheetOrigin +
-                                    R"(", "cardSheetDocumentId": ")" + cCardSheetId + R"("})");
+    WriteAsset("settings.json", std::string(R"({"shopSiteOrigin": ")") + cShopOrigin + R"(", "cardSheetOrigin": ")" +
+                                    cCardSheetOrigin + R"(", "cardSheetDocumentId": ")" + cCardSheetId + R"("})");
   }
 
   void Boot(SystemLanguage language, const std::string& firstScene = "Title") {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/cards_pdf/app_icon.h"
 #include "src/print/card_sheet.h"
+#include "tools/cards_pdf/app_icon.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 namespace tov::synth {
 
 struct ReverbSettings {
-  double roomSize = 0.7;  // 0 small and short, 1 long
-  double damping = 0.4;   // 0 bright tail, 1 dark tail
-  double wet = 0.2;       // level of the reverberation added to the dry signal
+  double roomSize = 0.7;    // 0 small and short, 1 long
+  double damping = 0.4;     // 0 bright tail, 1 dark tail
+  double wet = 0.2;         // level of the reverberation added to the dry signal
   double preDelay = 0.012;  // seconds before the first reflections
 };
 

@@ -13,14 +13,22 @@ namespace {
 
 int LetterOffset(char letter) {
   switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: return -1;
+    case 'C':
+      return 0;
+    case 'D':
+      return 2;
+    case 'E':
+      return 4;
+    case 'F':
+      return 5;
+    case 'G':
+      return 7;
+    case 'A':
+      return 9;
+    case 'B':
+      return 11;
+    default:
+      return -1;
   }
 }
 
@@ -34,9 +42,7 @@ std::int64_t Tempo::StepToSample(double step) const {
   return static_cast<std::int64_t>(std::llround(step * static_cast<double>(samplesPerStep)));
 }
 
-double Tempo::StepsToSeconds(double steps) const {
-  return steps * static_cast<double>(samplesPerStep) / cSampleRate;
-}
+double Tempo::StepsToSeconds(double steps) const { return steps * static_cast<double>(samplesPerStep) / cSampleRate; }
 
 int KeyOf(std::string_view name) {
   if (name.size() < 2 || LetterOffset(name[0]) < 0) {

@@ -14,8 +14,6 @@ inline constexpr double cPi = 3.14159265358979323846;
 using Signal = std::vector<float>;
 
 // Whole samples in `seconds`, rounded to the nearest sample.
-inline std::int64_t SecondsToSamples(double seconds) {
-  return static_cast<std::int64_t>(seconds * cSampleRate + 0.5);
-}
+inline std::int64_t SecondsToSamples(double seconds) { return static_cast<std::int64_t>(seconds * cSampleRate + 0.5); }
 
 }  // namespace tov::synth

@@ -24,10 +24,22 @@ struct Chord {
 
 // A A' B C: the home progression twice, a lift through the subdominant, then the turnaround.
 constexpr std::array<Chord, cBars> cChords{{
-    {"C3", {"G3", "C4", "E4"}}, {"A2", {"A3", "C4", "E4"}}, {"F2", {"A3", "C4", "F4"}}, {"G2", {"G3", "B3", "D4"}},
-    {"C3", {"G3", "C4", "E4"}}, {"A2", {"A3", "C4", "E4"}}, {"D3", {"A3", "D4", "F4"}}, {"G2", {"G3", "B3", "D4"}},
-    {"F2", {"A3", "C4", "F4"}}, {"G2", {"G3", "B3", "D4"}}, {"E2", {"G3", "B3", "E4"}}, {"A2", {"A3", "C4", "E4"}},
-    {"F2", {"A3", "C4", "F4"}}, {"G2", {"G3", "B3", "D4"}}, {"C3", {"G3", "C4", "E4"}}, {"G2", {"G3", "B3", "D4"}},
+    {"C3", {"G3", "C4", "E4"}},
+    {"A2", {"A3", "C4", "E4"}},
+    {"F2", {"A3", "C4", "F4"}},
+    {"G2", {"G3", "B3", "D4"}},
+    {"C3", {"G3", "C4", "E4"}},
+    {"A2", {"A3", "C4", "E4"}},
+    {"D3", {"A3", "D4", "F4"}},
+    {"G2", {"G3", "B3", "D4"}},
+    {"F2", {"A3", "C4", "F4"}},
+    {"G2", {"G3", "B3", "D4"}},
+    {"E2", {"G3", "B3", "E4"}},
+    {"A2", {"A3", "C4", "E4"}},
+    {"F2", {"A3", "C4", "F4"}},
+    {"G2", {"G3", "B3", "D4"}},
+    {"C3", {"G3", "C4", "E4"}},
+    {"G2", {"G3", "B3", "D4"}},
 }};
 
 constexpr const char* cMelody =
@@ -95,8 +107,8 @@ void AddBass(Canvas& canvas) {
     const int root = KeyOf(cChords[static_cast<std::size_t>(bar)].bass);
     for (const Hop& hop : cPattern) {
       const double step = bar * Tempo::cStepsPerBar + hop.step;
-      canvas.Mix(Bass(Frequency(root + hop.interval), cTempo.StepsToSeconds(hop.steps) * 0.8), cTempo.StepToSample(step),
-                 0.55f);
+      canvas.Mix(Bass(Frequency(root + hop.interval), cTempo.StepsToSeconds(hop.steps) * 0.8),
+                 cTempo.StepToSample(step), 0.55f);
     }
   }
 }

@@ -6,8 +6,8 @@
 namespace tov {
 
 float Canvas::ScaleFor(glm::vec2 screen) const {
-  const bool landscape = screen.x > screen.y && landscapeReferenceResolution.x > 0.0f &&
-                         landscapeReferenceResolution.y > 0.0f;
+  const bool landscape =
+      screen.x > screen.y && landscapeReferenceResolution.x > 0.0f && landscapeReferenceResolution.y > 0.0f;
   const glm::vec2 reference = landscape ? landscapeReferenceResolution : referenceResolution;
   if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
   const glm::vec2 ratio = screen / reference;

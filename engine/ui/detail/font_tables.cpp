@@ -168,8 +168,7 @@ bool GposUsable(Span gpos) {
       } else if (*format == 2 && read) {
         const auto class1 = table.U16(12), class2 = table.U16(14);
         if (!CoverageFits(table.Sub(*coverageAt), 0) || !class1 || !class2) return false;
-        if (!ClassDefFits(table.Sub(*table.U16(8))) || !ClassDefFits(table.Sub(*table.U16(10))))
-          return false;
+        if (!ClassDefFits(table.Sub(*table.U16(8))) || !ClassDefFits(table.Sub(*table.U16(10)))) return false;
         if (!table.Has(16, std::uint64_t(*class1) * *class2 * 2)) return false;
       } else if (!CoverageFits(table.Sub(*coverageAt), 0)) {
         return false;
@@ -321,9 +320,11 @@ std::string CffProblem(Span cff, std::uint32_t& glyphs) {
     std::uint32_t previous = 0;
     for (std::uint32_t r = 0; r <= *ranges; ++r) {
       const std::uint32_t first = *cff.U16(*fdSelect + 3 + 3 * r);
-      if ((r == 0 && first != 0) || (r > 0 && first <= previous)) return "the CFF table's font selection is out of order";
+      if ((r == 0 && first != 0) || (r > 0 && first <= previous))
+        return "the CFF table's font selection is out of order";
       if (r == *ranges && first < glyphs) return "the CFF table's font selection leaves glyphs out";
-      if (r < *ranges && cff.data[*fdSelect + 5 + 3 * r] >= dicts) return "the CFF table selects a font dictionary it lacks";
+      if (r < *ranges && cff.data[*fdSelect + 5 + 3 * r] >= dicts)
+        return "the CFF table selects a font dictionary it lacks";
       previous = first;
     }
   } else {
@@ -343,7 +344,8 @@ std::string CheckFontTables(const unsigned char* data, std::size_t size, FontTab
     return "TrueType outlines, which are not read (the game reads OpenType fonts with CFF outlines)";
   if (*tag != 0x4f54544f) return "not an OpenType font";  // "OTTO"
   const std::uint32_t count = file.U16(4).value_or(0);
-  if (count == 0 || !file.Has(12, std::uint64_t(count) * 16)) return "the table directory runs past the end of the file";
+  if (count == 0 || !file.Has(12, std::uint64_t(count) * 16))
+    return "the table directory runs past the end of the file";
   TableRecord cmap, head, hhea, hmtx, maxp, cff, kern, gpos;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint64_t at = 12 + 16 * std::uint64_t(i);
@@ -364,8 +366,8 @@ std::string CheckFontTables(const unsigned char* data, std::size_t size, FontTab
     // The reader takes the first table of a name.
     if (record && !record->present) *record = {offset, length, true};
   }
-  for (const auto& [record, name] : {std::pair{&cmap, "cmap"}, {&head, "head"}, {&hhea, "hhea"}, {&hmtx, "hmtx"},
-                                     {&maxp, "maxp"}, {&cff, "CFF "}}) {
+  for (const auto& [record, name] :
+       {std::pair{&cmap, "cmap"}, {&head, "head"}, {&hhea, "hhea"}, {&hmtx, "hmtx"}, {&maxp, "maxp"}, {&cff, "CFF "}}) {
     if (!record->present) return std::string("no \"") + name + "\" table";
   }
   auto span = [&](const TableRecord& t) { return file.Sub(t.offset, t.length); };

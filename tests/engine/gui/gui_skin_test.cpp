@@ -1,6 +1,7 @@
 // A skin's images load when a GUI first draws them, so a run whose panels draw nothing (the
 // browser, which leaves the panels' images out of its bundle) loads the skin without them.
 #include "engine/gui/detail/gui_skin.h"
+
 #include "engine/render/texture.h"
 #include "tests/support/render_fixture.h"
 
@@ -21,7 +22,8 @@ TEST_F(GuiSkinTest, AnImageLoadsWhenFirstAskedFor) {
   const Texture* wheel = skin.Get()->Image(Runtime::Current().GetAssets(), *skin.Get()->Find("wheel"));
   ASSERT_NE(wheel, nullptr);
   EXPECT_EQ(wheel->Width(), 3);
-  EXPECT_EQ(skin.Get()->Image(Runtime::Current().GetAssets(), *skin.Get()->Find("box")), nullptr) << "a style without an image";
+  EXPECT_EQ(skin.Get()->Image(Runtime::Current().GetAssets(), *skin.Get()->Find("box")), nullptr)
+      << "a style without an image";
   EXPECT_TRUE(Log::Lines().empty()) << ::testing::PrintToString(Log::Lines());
 }
 

@@ -30,7 +30,8 @@ TEST(CheckedFileTest, ReadsEveryByteAndRefusesWhatIsNoFileOrTooLarge) {
 
   EXPECT_EQ(ReadCheckedFile(folder / "some.bin", FileKind::Scene), bytes);
   EXPECT_EQ(ReadCheckedFile(folder / "empty.bin", FileKind::Clip), "");
-  EXPECT_NE(RefusalOf(folder / "missing.bin", FileKind::Scene).find("missing.bin: cannot be opened"), std::string::npos);
+  EXPECT_NE(RefusalOf(folder / "missing.bin", FileKind::Scene).find("missing.bin: cannot be opened"),
+            std::string::npos);
   EXPECT_NE(RefusalOf(folder, FileKind::Scene).find("a folder"), std::string::npos);
   EXPECT_NE(RefusalOf(folder / "big.json", FileKind::Prefs).find("more than the 64 KB"), std::string::npos);
   std::filesystem::remove_all(folder);

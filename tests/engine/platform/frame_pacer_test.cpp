@@ -57,9 +57,9 @@ TEST(FramePacer, HoldsTheTargetWithAnEvenCadenceOnEveryDisplay) {
     double targetHz;
   };
   const Case cases[] = {
-      {60, 60},  {90, 60},  {120, 60}, {144, 60}, {240, 60},  //
-      {60, 30},  {90, 30},  {120, 30}, {144, 30}, {240, 30},  //
-      {50, 60},  // a display slower than the target: every callback runs
+      {60, 60}, {90, 60}, {120, 60}, {144, 60}, {240, 60},  //
+      {60, 30}, {90, 30}, {120, 30}, {144, 30}, {240, 30},  //
+      {50, 60},                                             // a display slower than the target: every callback runs
   };
   for (double jitterMs : {0.0, 1.0}) {
     for (const Case& c : cases) {

@@ -137,7 +137,8 @@ TEST_F(AssetLoadingTest, ATextureClaimingMoreThanItHoldsIsRefusedBeforeDecoding)
     SCOPED_TRACE(problem);
     runtime->GetAssets().render.textures.clear();
     WriteAsset("textures/claims.png", bytes);
-    const std::string message = AssetErrorOf([] { Texture::FromAsset(Runtime::Current().GetAssets(), "textures/claims.png"); });
+    const std::string message =
+        AssetErrorOf([] { Texture::FromAsset(Runtime::Current().GetAssets(), "textures/claims.png"); });
     EXPECT_NE(message.find("textures/claims.png"), std::string::npos) << message;
     EXPECT_NE(message.find(problem), std::string::npos) << message;
   }
@@ -150,10 +151,15 @@ TEST_F(AssetLoadingTest, ASpriteIsNamedByAtlasAndSprite) {
   EXPECT_EQ(red.AssetName(), "tiles/red");
   EXPECT_EQ(red, SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "tiles/red"));
 
-  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "tiles/green"); }).find("no sprite \"green\""),
+  EXPECT_NE(AssetErrorOf([] {
+              SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "tiles/green");
+            }).find("no sprite \"green\""),
             std::string::npos);
-  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "red"); }).find("ATLAS/SPRITE"), std::string::npos);
-  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "absent/red"); }).find("atlases/absent.json"),
+  EXPECT_NE(AssetErrorOf([] { SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "red"); }).find("ATLAS/SPRITE"),
+            std::string::npos);
+  EXPECT_NE(AssetErrorOf([] {
+              SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "absent/red");
+            }).find("atlases/absent.json"),
             std::string::npos);
 }
 
@@ -175,8 +181,13 @@ TEST_F(AssetLoadingTest, SceneSpriteFieldsLoadWithoutGlAndDumpByName) {
   const nlohmann::json dump = DumpRuntime(*runtime);
   EXPECT_EQ(dump["objects"][0]["components"][0]["fields"]["sprite"], "tiles/red");
   EXPECT_TRUE(dump["objects"][1]["components"][0]["fields"]["sprite"].is_null());
-  EXPECT_EQ(dump["renderStats"],
-            (nlohmann::json{{"drawCalls", 0}, {"sprites", 0}, {"blits", 0}, {"meshes", 0}, {"temporariesInUse", 0}, {"uiDrawCalls", 0}, {"uiQuads", 0}}));
+  EXPECT_EQ(dump["renderStats"], (nlohmann::json{{"drawCalls", 0},
+                                                 {"sprites", 0},
+                                                 {"blits", 0},
+                                                 {"meshes", 0},
+                                                 {"temporariesInUse", 0},
+                                                 {"uiDrawCalls", 0},
+                                                 {"uiQuads", 0}}));
 
   try {
     runtime->LoadSceneNow("Broken");

@@ -161,8 +161,13 @@ TEST_F(RendererTest, TheOrderFollowsEveryChangeBetweenFrames) {
       {"red's order raised does not beat z", [&] { red.sortingOrder = 9; }, cGreen},
       {"its parent moved level again", [&] { holder.transform.localPosition.z = 1.0f; }, cRed},
       {"green given red's order, made later", [&] { green.sortingOrder = 9; }, cGreen},
-      {"a sprite added on top", [&] { blue = &AddSprite("cells/cell2", {0.0f, 0.0f, -5.0f}); }, cBlue},
-      {"its picture changed", [&] { blue->sprite = SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "cells/cell0"); }, cRed},
+      {"a sprite added on top",
+       [&] {
+         blue = &AddSprite("cells/cell2", {0.0f, 0.0f, -5.0f});
+       },
+       cBlue},
+      {"its picture changed",
+       [&] { blue->sprite = SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "cells/cell0"); }, cRed},
       {"it moved away", [&] { blue->GetGameObject().transform.localPosition.x = 2.0f; }, cGreen},
       {"green removed", [&] { runtime->Destroy(green.GetGameObject()); }, cRed},
       {"red hidden", [&] { red.SetEnabled(false); }, cBackground},

@@ -28,7 +28,8 @@ TEST_F(OpenUrlTest, TheSameAddressWithinASecondOpensOnceAndOthersAtOnce) {
 }
 
 TEST_F(OpenUrlTest, TheListKeepsTheLatestAddresses) {
-  for (std::size_t i = 0; i < 3 * Runtime::cMaxKeptUrls; ++i) runtime->OpenUrl("https://a.example/" + std::to_string(i));
+  for (std::size_t i = 0; i < 3 * Runtime::cMaxKeptUrls; ++i)
+    runtime->OpenUrl("https://a.example/" + std::to_string(i));
   EXPECT_EQ(runtime->GetOpenedUrlCount(), 3 * Runtime::cMaxKeptUrls);
   ASSERT_EQ(runtime->GetOpenedUrls().size(), Runtime::cMaxKeptUrls);
   EXPECT_EQ(runtime->GetOpenedUrls().back(), "https://a.example/" + std::to_string(3 * Runtime::cMaxKeptUrls - 1));

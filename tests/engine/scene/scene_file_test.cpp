@@ -190,7 +190,8 @@ TEST_F(SceneFileTest, AReferenceNamesWhichComponentOfItsTypeItMeansAndAnAmbiguou
   // Box holds three components that fit a FieldTarget reference: ids 1, 2 and 3.
   auto scene = [](const std::string& target) {
     return R"({"objects": [
-      {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {"target": ")" + target + R"("}}]},
+      {"name": "Probe", "components": [{"type": "FieldProbe", "fields": {"target": ")" +
+           target + R"("}}]},
       {"name": "Box", "components": [{"type": "FieldTarget", "fields": {"id": 1}},
         {"type": "OtherTarget", "fields": {"id": 2}}, {"type": "FieldTarget", "fields": {"id": 3}}]},
       {"name": "Single", "components": [{"type": "OtherTarget", "fields": {"id": 4}}]}
@@ -377,8 +378,9 @@ TEST_F(SceneFileTest, TemplatesBecomeLiveObjectsWithReferencesIntoTheirOwnCopy) 
 
 TEST_F(SceneFileTest, ATemplateIsReadOncePerRunAndAnewInTheNext) {
   auto writeCard = [&](int id) {
-    WriteAsset("templates/Card.json", R"({"object": {"name": "Card", "components": [{"type": "FieldTarget", "fields": {"id": )" +
-                                          std::to_string(id) + "}}]}}");
+    WriteAsset("templates/Card.json",
+               R"({"object": {"name": "Card", "components": [{"type": "FieldTarget", "fields": {"id": )" +
+                   std::to_string(id) + "}}]}}");
   };
   auto idOf = [](GameObject& card) { return card.GetComponent<FieldTarget>()->id; };
   EXPECT_THROW(runtime->Instantiate("Card"), SceneFileError);  // not there yet: not remembered as missing

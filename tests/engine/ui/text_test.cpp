@@ -7,9 +7,9 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/input_hint_texts.h"
-#include "engine/ui/font.h"
 #include "engine/ui/detail/text_layout.h"
 #include "engine/ui/detail/utf8.h"
+#include "engine/ui/font.h"
 
 namespace tov {
 namespace {
@@ -62,9 +62,9 @@ TEST(Font, HasEveryKindOfCharacterTheGameShowsAndABoxForTheRest) {
 TEST(Font, DrawsTheInputHintInBothLanguages) {
   Font font(cGameFont);
   ASSERT_TRUE(font.Loaded());
-  for (const std::string& hint : {std::string(input_hint::cKeysEn), std::string(input_hint::cKeysJa),
-                                  input_hint::Device("Pad", SystemLanguage::English),
-                                  input_hint::Device("Pad", SystemLanguage::Japanese)}) {
+  for (const std::string& hint :
+       {std::string(input_hint::cKeysEn), std::string(input_hint::cKeysJa),
+        input_hint::Device("Pad", SystemLanguage::English), input_hint::Device("Pad", SystemLanguage::Japanese)}) {
     for (std::size_t at = 0; at < hint.size();) {
       const char32_t c = NextCodePoint(hint, at);
       if (c == U'\n') continue;

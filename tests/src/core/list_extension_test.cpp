@@ -70,13 +70,21 @@ TEST_F(ListExtensionTest, AnIndexOutsideTheListIsLoggedThenRefusedAndTheListIsKe
     const char* line;
   };
   const Case cases[] = {
-      {"Dequeue on empty", {}, [](auto& l) { return ListExtension::Dequeue(l); },
+      {"Dequeue on empty",
+       {},
+       [](auto& l) { return ListExtension::Dequeue(l); },
        "リストの範囲を超えています\uFF01(ListCount : 0, No : 0)"},
-      {"Pop on empty", {}, [](auto& l) { return ListExtension::Pop(l); },
+      {"Pop on empty",
+       {},
+       [](auto& l) { return ListExtension::Pop(l); },
        "リストの範囲を超えています\uFF01(ListCount : 0, No : -1)"},
-      {"index == count", {4, 5, 6}, [](auto& l) { return ListExtension::GetAndRemove(l, 3); },
+      {"index == count",
+       {4, 5, 6},
+       [](auto& l) { return ListExtension::GetAndRemove(l, 3); },
        "リストの範囲を超えています\uFF01(ListCount : 3, No : 3)"},
-      {"negative index", {4, 5, 6}, [](auto& l) { return ListExtension::GetAndRemove(l, -1); },
+      {"negative index",
+       {4, 5, 6},
+       [](auto& l) { return ListExtension::GetAndRemove(l, -1); },
        "リストの範囲を超えています\uFF01(ListCount : 3, No : -1)"},
   };
   for (const Case& c : cases) {
@@ -139,8 +147,8 @@ TEST_F(ListExtensionTest, ShuffleSwapsEachIndexInTurnWithAPartnerFromTheWholeLis
   Random::Seed(42);
   std::vector<int> expected;
   for (int i = 0; i < n; ++i) expected.push_back(i);
-  for (int i = 0; i < n; ++i) std::swap(expected[static_cast<std::size_t>(i)],
-                                        expected[static_cast<std::size_t>(Random::Range(n))]);
+  for (int i = 0; i < n; ++i)
+    std::swap(expected[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(Random::Range(n))]);
 
   Random::Seed(42);
   std::vector<int> list{0, 1, 2, 3, 4, 5, 6, 7};

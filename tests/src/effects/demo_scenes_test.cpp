@@ -65,7 +65,8 @@ TEST(DemoScenesBundleTest, TheMixerRunsWithoutThePanelsImages) {
   std::filesystem::create_directories(bundle / "textures");
   const std::filesystem::path real = TOVENRA_ASSET_DIR;
   for (const auto& entry : std::filesystem::directory_iterator(real)) {
-    if (entry.path().filename() != "textures") std::filesystem::create_directory_symlink(entry.path(), bundle / entry.path().filename());
+    if (entry.path().filename() != "textures")
+      std::filesystem::create_directory_symlink(entry.path(), bundle / entry.path().filename());
   }
   for (const auto& entry : std::filesystem::directory_iterator(real / "textures")) {
     if (entry.path().filename() == "gui") continue;

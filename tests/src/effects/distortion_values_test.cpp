@@ -43,9 +43,8 @@ TEST(TwistAmount, RunsFromTheFullAmountToNothingOnTheSceneCurve) {
     float amount;
   };
   const Case cases[] = {
-      {1.0f, 100.0f, 0.1f},  {1.0f, 30.0f, 0.03f},       {1.0f, -2.0f, -0.002f},
-      {0.5f, 100.0f, 0.1f},  {0.5f, 25.0f, 0.05f},       {0.5f, 4.0f, 0.02f},
-      {0.5f, 0.0f, 0.0f},    {0.5f, -2.0f, -0.002f},  // SetVal floors it, as on the line
+      {1.0f, 100.0f, 0.1f}, {1.0f, 30.0f, 0.03f}, {1.0f, -2.0f, -0.002f}, {0.5f, 100.0f, 0.1f}, {0.5f, 25.0f, 0.05f},
+      {0.5f, 4.0f, 0.02f},  {0.5f, 0.0f, 0.0f},   {0.5f, -2.0f, -0.002f},  // SetVal floors it, as on the line
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(MindImageFilter::TwistAmount(c.distortion, c.exponent), c.amount, 1e-6f)

@@ -57,7 +57,9 @@ class DrawingEffectsTest : public RenderTest {
     WriteAsset("shaders/Test/" + name + ".glsl", text);
   }
 
-  static MaterialRef Mat(const char* name) { return MaterialRef::FromAssetName(Runtime::Current().GetAssets(), std::string("materials/Test/") + name); }
+  static MaterialRef Mat(const char* name) {
+    return MaterialRef::FromAssetName(Runtime::Current().GetAssets(), std::string("materials/Test/") + name);
+  }
 
   template <class T>
   T& Add() {

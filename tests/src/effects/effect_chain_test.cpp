@@ -35,7 +35,9 @@ class EffectChainTest : public RenderTest {
     Graphics::Blit(*destination, *source, start, 0);
   }
 
-  static MaterialRef Mat(const char* name) { return MaterialRef::FromAssetName(Runtime::Current().GetAssets(), std::string("materials/Test/") + name); }
+  static MaterialRef Mat(const char* name) {
+    return MaterialRef::FromAssetName(Runtime::Current().GetAssets(), std::string("materials/Test/") + name);
+  }
 
   // The chain's image pass: the red it leaves and the full-screen draws it made.
   std::pair<float, int> Run(Component& chain) {

@@ -106,7 +106,8 @@ class EffectFrameTest : public testing::RenderTest {
     camera->AddComponent<Camera>().orthographicSize = 5.0f;
     GameObject& sprite = runtime->CreateObject("Sprite");
     sprite.transform.localPosition = {1.5f, 0.0f, 0.0f};
-    sprite.AddComponent<SpriteRenderer>().sprite = SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "cells/cell0");
+    sprite.AddComponent<SpriteRenderer>().sprite =
+        SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "cells/cell0");
   }
 
   // The screen and the number of full-screen draws of one frame.

@@ -3,10 +3,10 @@
 // background in the corners, a glow that leaves the warm background alone, paper laid at
 // its own pixel size, and a displacement map that moves nothing on average.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 #include <string>
 
 #include "engine/render/texture.h"
@@ -41,7 +41,8 @@ TEST_F(EffectLookTest, TheFullShakeBlurIsSmoothAlongAPhoneHighStreak) {
   // Thin bright lines across a phone's height, at a spacing no tap grid divides: taps
   // spaced wider than a pixel or two leave a ripple along the streak.
   constexpr int cStreakWidth = 8, cStreakHeight = 1920;
-  UseSource(cStreakWidth, cStreakHeight, "#pass\nvoid main() { fragColor = vec4(vec3(step(0.75, fract(gl_FragCoord.y / 9.7))), 1.0); }\n");
+  UseSource(cStreakWidth, cStreakHeight,
+            "#pass\nvoid main() { fragColor = vec4(vec3(step(0.75, fract(gl_FragCoord.y / 9.7))), 1.0); }\n");
   RunFrames(1);
   Shaker& shaker = AddEffect<Shaker>();
   shaker.SetVal(100.0f);  // at 0 s: straight up, 0.7 of the height
@@ -92,7 +93,8 @@ void main() {
     int detached = 0;
     for (int y = 0; y < cImageHeight; ++y) {
       for (int x = 0; x < cImageWidth; ++x) {
-        const bool corner = (x < cImageWidth / 5 || x >= cImageWidth * 4 / 5) && (y < cImageHeight / 6 || y >= cImageHeight * 5 / 6);
+        const bool corner =
+            (x < cImageWidth / 5 || x >= cImageWidth * 4 / 5) && (y < cImageHeight / 6 || y >= cImageHeight * 5 / 6);
         if (corner && !testing::Near(At(after, cImageWidth, x, y), At(before, cImageWidth, 0, 0), 3)) ++detached;
       }
     }

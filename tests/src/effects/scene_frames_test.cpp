@@ -111,10 +111,14 @@ TEST(ScenePassesTest, TheGamesCameraPaysOnlyForTheWorkItsDistortionNeeds) {
     const char* name;
     int mostBlits;
   };
-  const std::vector<Case> cases = {{"MainGameAt100", 3}, {"MainGameRevealed", 1}, {"CardPreviewAt100", 3},
-                                   {"CardPreviewAt50", 3}, {"CardPreviewAt0", 1}};
+  const std::vector<Case> cases = {{"MainGameAt100", 3},
+                                   {"MainGameRevealed", 1},
+                                   {"CardPreviewAt100", 3},
+                                   {"CardPreviewAt50", 3},
+                                   {"CardPreviewAt0", 1}};
   for (const Case& c : cases) {
-    const auto it = std::find_if(Scenes().begin(), Scenes().end(), [&](const SceneFrame& s) { return s.name == c.name; });
+    const auto it =
+        std::find_if(Scenes().begin(), Scenes().end(), [&](const SceneFrame& s) { return s.name == c.name; });
     ASSERT_NE(it, Scenes().end());
     const Drawn drawn = Draw(*it, true);
     EXPECT_LE(drawn.stats.blits, c.mostBlits) << c.name;

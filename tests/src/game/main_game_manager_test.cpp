@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/random/random.h"
-
 #include "tests/src/game/round_fixture.h"
 
 namespace tov {

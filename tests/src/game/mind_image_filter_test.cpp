@@ -70,9 +70,9 @@ TEST_F(MindImageFilterTest, NoHardShakeAndNoLongStillnessLeaveTheValueAlone) {
     const char* what;
     glm::vec3 reading;
   };
-  for (const Case& c : {Case{"an average of exactly 1.5", testing::Shaking(1.5f)},
-                        Case{"gentle movement", testing::Shaking(1.3f)},
-                        Case{"face up and still, never shaken", testing::cFaceUpStill}}) {
+  for (const Case& c :
+       {Case{"an average of exactly 1.5", testing::Shaking(1.5f)}, Case{"gentle movement", testing::Shaking(1.3f)},
+        Case{"face up and still, never shaken", testing::cFaceUpStill}}) {
     SCOPED_TRACE(c.what);
     platform.SetAcceleration(c.reading);
     LoadFilter();

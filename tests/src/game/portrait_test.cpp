@@ -196,7 +196,7 @@ TEST_F(PortraitTest, MarkUpWithoutSetGhostStartsNothing) {
   GameObject& girl = runtime->Instantiate("Girl");
   GirlManager& manager = *girl.GetComponent<GirlManager>();
   RunFrames(1);
-  manager.SetEnabled(false);  // no more blinks either
+  manager.SetEnabled(false);              // no more blinks either
   const std::size_t blinks = Routines();  // a blink may have begun in the first frame
   manager.MarkUp();
   EXPECT_FALSE(manager.isGhost);

@@ -36,8 +36,7 @@ struct ThresholdCase {
   bool still;
 };
 
-class AccelerationThresholdTest : public AccelerationStateTest,
-                                  public ::testing::WithParamInterface<ThresholdCase> {};
+class AccelerationThresholdTest : public AccelerationStateTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
 TEST_P(AccelerationThresholdTest, JudgesTheWindowAverageStrictly) {
   const ThresholdCase& c = GetParam();
@@ -66,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThresholdCase{"ShakeAtExactly1_1", {1.1f}, 1.1f, false, false},
         ThresholdCase{"ShakeJustAbove1_1", {std::nextafter(1.1f, 2.0f)}, std::nextafter(1.1f, 2.0f), true, false},
         ThresholdCase{"FullWindowAtExactly1_1", NineOnesThen(0x1.fffff8p+0f), 1.1f, false, false},
-        ThresholdCase{"FullWindowJustAbove1_1", NineOnesThen(0x1.000006p+1f), std::nextafter(1.1f, 2.0f), true,
-                      false},
+        ThresholdCase{"FullWindowJustAbove1_1", NineOnesThen(0x1.000006p+1f), std::nextafter(1.1f, 2.0f), true, false},
         ThresholdCase{"StillAtExactly0_94", {0.94f}, 0.94f, false, false},
         ThresholdCase{"StillJustAbove0_94", {std::nextafter(0.94f, 2.0f)}, std::nextafter(0.94f, 2.0f), false, true},
         ThresholdCase{"StillAtExactly1_02", {1.02f}, 1.02f, false, false},
@@ -86,12 +84,9 @@ TEST_F(AccelerationStateTest, FaceTestsReadTheCurrentReadingAgainstThresholdsOne
     bool faceUp;
   };
   const Case cases[] = {
-      {0.95000005f, false, false},
-      {std::nextafter(0.95000005f, 1.0f), true, false},
-      {0.95f, false, false},
-      {-0.95f, false, false},
-      {-0.95000005f, false, true},
-      {1.0f, true, false},
+      {0.95000005f, false, false}, {std::nextafter(0.95000005f, 1.0f), true, false},
+      {0.95f, false, false},       {-0.95f, false, false},
+      {-0.95000005f, false, true}, {1.0f, true, false},
       {-1.0f, false, true},
   };
   for (const Case& c : cases) {

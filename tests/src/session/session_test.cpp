@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"Unknown", SystemLanguage::Unknown, {}, Language::Others, "Game Start"},
                       LanguageCase{"OverrideToJapanese", SystemLanguage::English, SystemLanguage::Japanese,
                                    Language::Ja, "ゲームスタート"},
-                      LanguageCase{"OverrideToEnglish", SystemLanguage::Japanese, SystemLanguage::English,
-                                   Language::En, "Game Start"}),
+                      LanguageCase{"OverrideToEnglish", SystemLanguage::Japanese, SystemLanguage::English, Language::En,
+                                   "Game Start"}),
     [](const ::testing::TestParamInfo<LanguageCase>& tested) { return std::string(tested.param.name); });
 
 class SessionFrameRateTest : public testing::GameAssetsTest {

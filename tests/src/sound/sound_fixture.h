@@ -42,9 +42,7 @@ class SoundFixture : public RuntimeTest {
     WriteWav(assets / "Audio/BGM/bgm_theme.wav", cThemeSeconds);
   }
 
-  SoundManager& CreateManager() {
-    return runtime->CreateObject("Instance").AddComponent<SoundManager>();
-  }
+  SoundManager& CreateManager() { return runtime->CreateObject("Instance").AddComponent<SoundManager>(); }
 
   // Runs frames until `done` holds, at most `limit`; returns how many ran (limit + 1: never).
   template <class F>

@@ -84,12 +84,11 @@ TEST_P(SoundFadeTest, AFullFadeMovesOneFixedStepPerFrameWhateverTheFrameRateAndE
   EXPECT_EQ(calls, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fades, SoundFadeTest,
-                         ::testing::Values(FadeCase{"OneSecondAt60", 60, 1.0f, 50},
-                                           FadeCase{"OneSecondAt30", 30, 1.0f, 50},
-                                           FadeCase{"HalfASecond", 60, 0.5f, 25},
-                                           FadeCase{"TwoSeconds", 60, 2.0f, 100}),
-                         [](const ::testing::TestParamInfo<FadeCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fades, SoundFadeTest,
+    ::testing::Values(FadeCase{"OneSecondAt60", 60, 1.0f, 50}, FadeCase{"OneSecondAt30", 30, 1.0f, 50},
+                      FadeCase{"HalfASecond", 60, 0.5f, 25}, FadeCase{"TwoSeconds", 60, 2.0f, 100}),
+    [](const ::testing::TestParamInfo<FadeCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(SoundHandleTest, FadeOutAtVolume0InvokesItsCallbackOnceBeforeReturning) {
   Handle* h = manager->PlayBgm("bgm_theme");

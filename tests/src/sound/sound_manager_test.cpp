@@ -17,8 +17,8 @@
 #include "engine/automation/dump.h"
 #include "src/sound/key_not_found_error.h"
 #include "src/sound/sound_extentions.h"
-#include "tests/support/game_fixture.h"
 #include "tests/src/sound/sound_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace tov {
 namespace {
@@ -32,7 +32,8 @@ std::vector<AudioSource*> SourcesOf(const SoundManager& manager) {
 
 int PlayingChannels(const SoundManager& manager) {
   auto sources = SourcesOf(manager);
-  return static_cast<int>(std::count_if(sources.begin() + 1, sources.end(), [](AudioSource* s) { return s->IsPlaying(); }));
+  return static_cast<int>(
+      std::count_if(sources.begin() + 1, sources.end(), [](AudioSource* s) { return s->IsPlaying(); }));
 }
 
 // ---- creation and stored volumes ----

@@ -94,8 +94,7 @@ struct Screen {
 const Screen cScreens[] = {
     {"Title", "title", [](HeadlessPlatform&, const std::function<void(int)>& run) { run(2); }},
     {"MainGame", "shaking", [](HeadlessPlatform&, const std::function<void(int)>& run) { run(2); }},
-    {"MainGame", "check button",
-     [](HeadlessPlatform&, const std::function<void(int)>& run) { run(20); }},
+    {"MainGame", "check button", [](HeadlessPlatform&, const std::function<void(int)>& run) { run(20); }},
     {"MainGame", "answer shown",
      [](HeadlessPlatform& p, const std::function<void(int)>& run) {
        run(20);
@@ -127,8 +126,12 @@ struct Size {
 constexpr Size cSmallest{"small phone", {360, 740}};
 constexpr Size cShortLandscape{"short landscape", {740, 360}};
 const Size cSizes[] = {
-    {"tall phone", {1080, 2400}}, {"phone", {1080, 1920}},           {"short phone", {1080, 1440}},
-    {"landscape", {1920, 1080}},  {"wide landscape", {2400, 1080}}, cSmallest,
+    {"tall phone", {1080, 2400}},
+    {"phone", {1080, 1920}},
+    {"short phone", {1080, 1440}},
+    {"landscape", {1920, 1080}},
+    {"wide landscape", {2400, 1080}},
+    cSmallest,
     cShortLandscape,
 };
 
@@ -180,13 +183,15 @@ TEST_F(LayoutRuleTest, TheRuleFindsACoveredLabelAndOverlappingButtons) {
   std::ofstream(dir / "scenes" / "Menu.json")
       << "{\"objects\": [{\"name\": \"Canvas\", \"components\": [{\"type\": \"Canvas\", \"fields\": "
          "{\"referenceResolution\": [1080, 1920]}}], \"children\": ["
-         "{\"name\": \"Heading\", \"components\": [" + rect(200, 1500, 680, 140) +
+         "{\"name\": \"Heading\", \"components\": [" +
+             rect(200, 1500, 680, 140) +
              ", {\"type\": \"Text\", \"fields\": {\"text\": \"- Menu -\", \"fontSize\": 96}}]},"
-             "{\"name\": \"ReStart\", \"components\": [" + rect(190, 1300, 700, 260) +
+             "{\"name\": \"ReStart\", \"components\": [" +
+             rect(190, 1300, 700, 260) +
              ", {\"type\": \"Image\"}, {\"type\": \"Button\"}], \"children\": [{\"name\": \"Label\", "
              "\"components\": [{\"type\": \"Text\", \"fields\": {\"text\": \"ReStart\"}}]}]},"
-             "{\"name\": \"Close\", \"components\": [" + rect(800, 1500, 130, 130) +
-             ", {\"type\": \"Image\"}, {\"type\": \"Button\"}]}]}]}";
+             "{\"name\": \"Close\", \"components\": [" +
+             rect(800, 1500, 130, 130) + ", {\"type\": \"Image\"}, {\"type\": \"Button\"}]}]}]}";
   runtime.reset();
   runtime = std::make_unique<Runtime>(platform, dir);
   RegisterGame(*runtime);

@@ -47,13 +47,14 @@ TEST_P(RuleLinkTest, TheRulesPageIsInJapaneseOnlyForJapanese) {
   EXPECT_EQ(LastUrl(), std::string(cShopOrigin) + "/blogs/rules/tovenra-" + c.suffix);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, RuleLinkTest,
-    ::testing::Values(RuleCase{"Ja", SystemLanguage::Japanese, {}, "ja"},
-                      RuleCase{"En", SystemLanguage::English, {}, "en"},
-                      RuleCase{"Others", SystemLanguage::German, {}, "en"},
-                      RuleCase{"NotSet", SystemLanguage::Japanese, Language::NotSet, "en"}),
-    [](const ::testing::TestParamInfo<RuleCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, RuleLinkTest,
+                         ::testing::Values(RuleCase{"Ja", SystemLanguage::Japanese, {}, "ja"},
+                                           RuleCase{"En", SystemLanguage::English, {}, "en"},
+                                           RuleCase{"Others", SystemLanguage::German, {}, "en"},
+                                           RuleCase{"NotSet", SystemLanguage::Japanese, Language::NotSet, "en"}),
+                         [](const ::testing::TestParamInfo<RuleCase>& tested) {
+                           return std::string(tested.param.name);
+                         });
 
 TEST_F(SceneLoaderTest, TheCardSheetAndPrivacyAddressesComeFromTheSettings) {
   Boot(SystemLanguage::Japanese);
@@ -162,7 +163,8 @@ TEST(LinkSettings, RefusesAnythingButHttpsOriginsAndPlainDocumentIds) {
   }
 
   EXPECT_THROW(LinkSettings::FromJsonText(R"({"shopSiteOrigin": "https://a.test", "cardSheetOrigin": 7,
-                                              "cardSheetDocumentId": "x"})", "s.json"),
+                                              "cardSheetDocumentId": "x"})",
+                                          "s.json"),
                LinkSettingsError);
   EXPECT_THROW(LinkSettings::FromJsonText("[1, 2]", "s.json"), LinkSettingsError);
 
@@ -185,9 +187,9 @@ TEST_F(SceneLoaderAssetsTest, TheShippedSettingsOpenTheGamesOwnCopies) {
   SceneLoader::Instance()->AccessCardPDF();
   SceneLoader::Instance()->AccessPrivacyPolicy();
   const std::string site = LocalSite::FileUrl(TOVENRA_SITE_DIR);
-  EXPECT_EQ(runtime->GetOpenedUrls(), (std::vector<std::string>{site + "/blogs/rules/tovenra-en/index.html",
-                                                             site + "/cards/tovenra-cards-a4.pdf",
-                                                             site + "/pages/privacy-policy/index.html"}));
+  EXPECT_EQ(runtime->GetOpenedUrls(),
+            (std::vector<std::string>{site + "/blogs/rules/tovenra-en/index.html", site + "/cards/tovenra-cards-a4.pdf",
+                                      site + "/pages/privacy-policy/index.html"}));
   for (const char* file : {"blogs/rules/tovenra-en/index.html", "cards/tovenra-cards-a4.pdf",
                            "pages/privacy-policy/index.html", "blogs/rules/tovenra-ja/index.html"})
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(TOVENRA_SITE_DIR) / file)) << file;
@@ -200,8 +202,7 @@ class OwnPagesTest : public SceneLoaderTest {
   OwnPagesTest() {
     site = assets / "site with space";
     WriteAsset("site with space/blogs/rules/tovenra-ja/index.html", "<p>rules</p>");
-    WriteAsset("settings.json",
-               R"({"shopSiteOrigin": "", "cardSheetOrigin": "", "cardSheetDocumentId": "sheet"})");
+    WriteAsset("settings.json", R"({"shopSiteOrigin": "", "cardSheetOrigin": "", "cardSheetDocumentId": "sheet"})");
     platform.OwnSite().SetRoot(site);
   }
   std::filesystem::path site;

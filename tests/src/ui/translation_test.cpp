@@ -1,7 +1,5 @@
 // The translation table, the labels that show its rows, the message line and re-applying
 // every label's text.
-#include "src/ui/translation_manager.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "src/ui/message.h"
 #include "src/ui/reset_language.h"
+#include "src/ui/translation_manager.h"
 #include "tests/support/game_fixture.h"
 
 namespace tov {
@@ -80,12 +79,9 @@ TEST_F(TranslationTest, RowsWithLineBreaksAndFullWidthPunctuationAreExact) {
     const char* ja;
   };
   const Row rows[] = {
-      {0, "- Menu -", "- メニュー -"},
-      {3, "- Game Over -\nOpen the Menu", "- ゲーム終了 -\nメニューを開こう"},
-      {5, "Correct!!", "あってた\uFF01"},
-      {6, "Wow, Failure.", "残念\u2026"},
-      {8, "- Shake! -", "- ふってふって -"},
-      {12, "Privacy Policy", "プライバシーポリシー"},
+      {0, "- Menu -", "- メニュー -"},       {3, "- Game Over -\nOpen the Menu", "- ゲーム終了 -\nメニューを開こう"},
+      {5, "Correct!!", "あってた\uFF01"},    {6, "Wow, Failure.", "残念\u2026"},
+      {8, "- Shake! -", "- ふってふって -"}, {12, "Privacy Policy", "プライバシーポリシー"},
   };
   Session& session = *Session::Instance();
   for (const Row& row : rows) {

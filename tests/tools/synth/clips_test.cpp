@@ -39,9 +39,9 @@ struct Expected {
 };
 
 constexpr Expected cExpected[] = {
-    {"Tovenra_answer", "SE", false, 0.9, 1.5},   {"Tovenra_Howanmp3", "SE", false, 0.4, 0.6},
-    {"Tovenra_Powaowa", "SE", false, 0.9, 1.3},  {"Tovenra_Chari", "SE", false, 0.4, 0.6},
-    {"Tovenra_change", "SE", false, 0.35, 0.5},  {"tovenrabgm", "BGM", true, 20.0, 40.0},
+    {"Tovenra_answer", "SE", false, 0.9, 1.5},  {"Tovenra_Howanmp3", "SE", false, 0.4, 0.6},
+    {"Tovenra_Powaowa", "SE", false, 0.9, 1.3}, {"Tovenra_Chari", "SE", false, 0.4, 0.6},
+    {"Tovenra_change", "SE", false, 0.35, 0.5}, {"tovenrabgm", "BGM", true, 20.0, 40.0},
     {"Tovenra_wait", "BGM", true, 20.0, 40.0},
 };
 
@@ -49,8 +49,8 @@ TEST(SynthClips, EveryClipTheGamePlaysIsInItsFolderWithItsLength) {
   ASSERT_EQ(Clips().size(), std::size(cExpected));
   for (const Expected& expected : cExpected) {
     SCOPED_TRACE(expected.name);
-    const auto recipe = std::find_if(Clips().begin(), Clips().end(),
-                                     [&](const ClipRecipe& r) { return r.name == expected.name; });
+    const auto recipe =
+        std::find_if(Clips().begin(), Clips().end(), [&](const ClipRecipe& r) { return r.name == expected.name; });
     ASSERT_NE(recipe, Clips().end());
     EXPECT_EQ(recipe->folder, expected.folder);
     EXPECT_EQ(recipe->loops, expected.loops);

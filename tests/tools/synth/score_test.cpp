@@ -14,8 +14,8 @@ TEST(SynthScore, NoteNamesCountSemitonesFromMiddleC) {
     const char* name;
     int key;
   };
-  for (const Case& c : {Case{"C4", 60}, Case{"A4", 69}, Case{"F#5", 78}, Case{"Bb3", 58}, Case{"C0", 12},
-                        Case{"B8", 119}}) {
+  for (const Case& c :
+       {Case{"C4", 60}, Case{"A4", 69}, Case{"F#5", 78}, Case{"Bb3", 58}, Case{"C0", 12}, Case{"B8", 119}}) {
     EXPECT_EQ(KeyOf(c.name), c.key) << c.name;
   }
   EXPECT_DOUBLE_EQ(Frequency(69), 440.0);

@@ -20,11 +20,16 @@ TEST(SynthVoices, StartAndEndAtZeroWithAUsablePeak) {
     std::function<Signal()> render;
   };
   const Case cases[] = {
-      {"bell", [] { return Bell(880.0, 0.3, 1.0); }},    {"high bell", [] { return Bell(4186.0, 0.05, 1.0); }},
-      {"marimba", [] { return Marimba(262.0); }},         {"pluck", [] { return Pluck(523.0, 0.2, 0.6); }},
-      {"pad", [] { return Pad(330.0, 1.0); }},            {"bass", [] { return Bass(65.0, 0.3); }},
-      {"kick", [] { return Kick(); }},                    {"snare", [] { return Snare(3); }},
-      {"hi-hat", [] { return HiHat(4); }},                {"shaker", [] { return Shaker(5); }},
+      {"bell", [] { return Bell(880.0, 0.3, 1.0); }},
+      {"high bell", [] { return Bell(4186.0, 0.05, 1.0); }},
+      {"marimba", [] { return Marimba(262.0); }},
+      {"pluck", [] { return Pluck(523.0, 0.2, 0.6); }},
+      {"pad", [] { return Pad(330.0, 1.0); }},
+      {"bass", [] { return Bass(65.0, 0.3); }},
+      {"kick", [] { return Kick(); }},
+      {"snare", [] { return Snare(3); }},
+      {"hi-hat", [] { return HiHat(4); }},
+      {"shaker", [] { return Shaker(5); }},
       {"wood block", [] { return WoodBlock(1200.0); }},
   };
   for (const Case& c : cases) {

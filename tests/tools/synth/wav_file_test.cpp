@@ -21,7 +21,8 @@ std::uint32_t Read(const std::vector<std::uint8_t>& bytes, std::size_t at, int s
 }
 
 std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
 }
 
 TEST(SynthWav, HeaderDescribes16BitMonoAt44100) {
@@ -47,8 +48,8 @@ TEST(SynthWav, SamplesAreRoundedAndClampedTo16Bits) {
     float sample;
     std::int16_t stored;
   };
-  const Case cases[] = {{0.0f, 0}, {1.0f, 32767}, {-1.0f, -32767}, {2.5f, 32767}, {-7.0f, -32767},
-                        {0.5f, 16384}, {-0.25f, -8192}, {1.0f / 32767.0f, 1}};
+  const Case cases[] = {{0.0f, 0},       {1.0f, 32767}, {-1.0f, -32767}, {2.5f, 32767},
+                        {-7.0f, -32767}, {0.5f, 16384}, {-0.25f, -8192}, {1.0f / 32767.0f, 1}};
   Signal signal;
   for (const Case& c : cases) {
     signal.push_back(c.sample);
@@ -70,7 +71,8 @@ TEST(SynthWav, WritesTheEncodedBytesAndLeavesNothingElse) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(written, EncodeWav(signal));
-  const auto entries = std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+  const auto entries =
+      std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
   EXPECT_EQ(entries, 1);
   std::filesystem::remove_all(folder);
 }
