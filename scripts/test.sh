@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that no engine module below the runtime includes it,
+# Installs what is missing, checks that no engine module below the runtime includes it and
+# that every C++ file matches .clang-format,
 # builds the native game and its tests and runs them, runs them
 # again under AddressSanitizer, UndefinedBehaviorSanitizer and leak checking with assertions
 # on, gives each file loader's fuzzer a bounded time, then builds the browser bundle and
@@ -8,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check_layers.sh
+scripts/format_check.sh
 # The game's folders include one another without loops. engine/ is not there yet: the frame
 # loops in platform/ drive the runtime, render and ui draw each other, and loaders take their
 # error type from render/ (scripts/check_folder_loops.sh engine lists the steps).
