@@ -46,7 +46,7 @@ class UiSystem;
 struct AudioClipCache;
 struct RenderAssets;
 
-class Runtime : public ObjectHost, public SceneView {
+class Runtime final : public ObjectHost, public SceneView {
  public:
   // `assetRoot` holds scenes/ and templates/.
   Runtime(Platform& platform, std::filesystem::path assetRoot);
