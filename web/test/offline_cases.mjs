@@ -49,6 +49,8 @@ export function registerOfflineCases(test, helpers) {
       try {
         await game.waitFor('the service worker to take the page over', () => navigator.serviceWorker.controller !== null);
         await game.frames(2);
+        // The printable cards are among them, kept after the first frame.
+        await game.keptWhole();
         const large = await largeFiles();
         assert(large.includes('/tovenra.wasm') && large.includes('/tovenra.data'), 'large files: ' + show(large));
         const counted = Object.fromEntries(large.map((file) => [file, requests.get(file) ?? 0]));
