@@ -4,7 +4,7 @@
 # total of the offline set (what the service worker keeps), and the same for the floor, an
 # empty program linked with the game's flags, with every total as a ratio to it.
 #   scripts/bundle-sizes.sh DIST FLOOR_DIR
-# The browser test counts what a first visit really transfers, from the network.
+# The browser test counts what a first visit really transfers, as the server sends it.
 set -euo pipefail
 if (($# != 2)); then
   echo "usage: scripts/bundle-sizes.sh DIST FLOOR_DIR" >&2
@@ -18,11 +18,12 @@ for file in "$dist/sw.js" "$floor/tovenra_floor.js" "$floor/tovenra_floor.wasm";
   [ -f "$file" ] || { echo "bundle-sizes: $file is missing; build the web preset first" >&2; exit 1; }
 done
 
-# The page before the game's first frame: the page, its style and scripts, the icon it shows,
-# the manifest, and the game's three files.
-first_frame_pattern='^(index\.html|manifest\.webmanifest|icons/icon-192\.png|page/[^/]*\.js|page/page\.css|tovenra\.(js|wasm|data))$'
-# The worker's list names each file once, a folder's index page by its folder.
-offline_files=$(grep -oE '^  \["[^"]*"' "$dist/sw.js" | sed -E 's/^  \["//; s/"$//; s#^\./$#index.html#; s#/$#/index.html#')
+# The worker's lists name each file once, a folder's index page by its folder: what the game
+# starts with (cStartFiles), then the rest, kept once the game draws.
+list_files() { grep -oE '^  \["[^"]*"' | sed -E 's/^  \["//; s/"$//; s#^\./$#index.html#; s#/$#/index.html#'; }
+offline_files=$(list_files <"$dist/sw.js")
+# Before the game's first frame: the worker and what it keeps as it installs.
+first_files=$(printf 'sw.js\n'; awk '/^const cStartFiles/ { on = 1; next } on && /^\]/ { exit } on' "$dist/sw.js" | list_files)
 
 # raw gzip brotli of a file; compressing does not help a PNG or a PDF, and a host then
 # sends it as it is.
@@ -53,7 +54,7 @@ while IFS= read -r path; do
   read -r raw gz br < <(sizes "$path")
   all_raw=$((all_raw + raw)) all_gz=$((all_gz + gz)) all_br=$((all_br + br))
   marks=""
-  if [[ $rel =~ $first_frame_pattern ]]; then
+  if grep -qxF "$rel" <<<"$first_files"; then
     marks+="f"
     first_raw=$((first_raw + raw)) first_gz=$((first_gz + gz)) first_br=$((first_br + br))
   fi

@@ -1,6 +1,7 @@
 # Completes the browser bundle once the game is linked: the page and its scripts, the
 # manifest and icons, the pages behind the game's links, the printable cards, and last the
-# service worker with the list of every file and a version drawn from their contents.
+# service worker with the lists of every file (those the game starts with, and the rest)
+# and a version drawn from their contents.
 #   cmake -DWEB=<repo>/web -DGENERATED=<native tools' output> -DDIST=<bundle> -P finish_bundle.cmake
 
 foreach(var WEB GENERATED DIST)
@@ -113,7 +114,12 @@ list(SORT bundle_files)
 # The worker's own code is part of the version: a new one must not reuse an old cache.
 file(SHA256 "${WEB}/service_worker.js.in" digests)
 string(APPEND digests "\n")
-set(urls "")
+# What the game needs to start, offline too: the worker keeps these before it takes a page
+# over, and the rest of the version (the linked pages, the printable cards, the icons for
+# installing) once the game has drawn its first frame.
+set(start_pattern "^(index\\.html|manifest\\.webmanifest|icons/icon-192\\.png|page/[^/]*\\.js|page/page\\.css|tovenra\\.(js|wasm|data))$")
+set(start_urls "")
+set(rest_urls "")
 foreach(file IN LISTS bundle_files)
   file(SHA256 "${DIST}/${file}" digest)
   string(APPEND digests "${file} ${digest}\n")
@@ -125,12 +131,18 @@ foreach(file IN LISTS bundle_files)
     set(url "${file}")
   endif()
   # Each file with its digest: the worker keeps only files that match this build.
-  list(APPEND urls "[\"${url}\", \"${digest}\"]")
+  if(file MATCHES "${start_pattern}")
+    list(APPEND start_urls "[\"${url}\", \"${digest}\"]")
+  else()
+    list(APPEND rest_urls "[\"${url}\", \"${digest}\"]")
+  endif()
 endforeach()
 string(SHA256 BUNDLE_VERSION "${digests}")
 string(SUBSTRING "${BUNDLE_VERSION}" 0 16 BUNDLE_VERSION)
-list(JOIN urls ",\n  " BUNDLE_FILES)
-set(BUNDLE_FILES "[\n  ${BUNDLE_FILES},\n]")
+list(JOIN start_urls ",\n  " BUNDLE_START_FILES)
+set(BUNDLE_START_FILES "[\n  ${BUNDLE_START_FILES},\n]")
+list(JOIN rest_urls ",\n  " BUNDLE_REST_FILES)
+set(BUNDLE_REST_FILES "[\n  ${BUNDLE_REST_FILES},\n]")
 configure_file("${WEB}/service_worker.js.in" "${DIST}/sw.js" @ONLY)
 list(LENGTH bundle_files count)
 message(STATUS "bundle: ${count} files, version ${BUNDLE_VERSION}")

@@ -1,6 +1,7 @@
 // The service worker keeps the whole bundle, so the game starts again without a network
-// once it has been opened (sw.js, written by the build with the bundle's file list), and
-// this file starts the game (tovenra.js) when its files can be had once only:
+// once it has been opened (sw.js, written by the build with the bundle's file lists): what
+// the game starts with as it installs, the rest once the game has drawn, when this page
+// asks for it. This file starts the game (tovenra.js) when its files can be had once only:
 // - a page the worker already controls starts at once, from the worker's cache; once the
 //   game has loaded the worker looks for a new version;
 // - on a first visit the worker is registered first and the game starts once the worker
@@ -14,9 +15,18 @@
 (() => {
   const page = window.TovenraPage;
   let started = false;
+  // The browser asks for the tab's icon past the page's own cache: named at once, it would
+  // download the logo's file a second time on a first visit, before the worker holds it.
+  const showIcon = () => {
+    const icon = document.querySelector('link[rel=icon]');
+    icon.type = 'image/png';
+    icon.setAttribute('sizes', '192x192');
+    icon.href = 'icons/icon-192.png';
+  };
   const startGame = () => {
     if (started) return;
     started = true;
+    showIcon();
     const script = document.createElement('script');
     script.src = 'tovenra.js';
     document.body.appendChild(script);
@@ -30,6 +40,10 @@
     if (event.data?.type === 'tovenra-offline-failed') page.showNotice(page.text.offlineFailed(event.data.reason));
   });
   workers.startMessages();
+  // The rest of the version downloads once the game no longer waits for the network.
+  window.addEventListener('tovenra-first-frame', () => {
+    workers.ready.then((registration) => registration.active?.postMessage({ type: 'tovenra-keep-rest' }));
+  }, { once: true });
   const unavailable = (e) => console.warn('offline play unavailable: ' + e.message);
 
   if (workers.controller) {

@@ -6,6 +6,7 @@
 //   node web/test/browser_test.mjs [dir]     (default: build/web/dist; build it first)
 //   BROWSER_TEST_ONLY=text runs the cases whose names hold it; BROWSER_TEST_JOBS=n at once.
 // Every case also fails on a page error or a console error.
+import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { defaultRoot, startServer } from './serve.mjs';
@@ -279,11 +280,24 @@ async function openGame(browser, url, {
     overlayText: () => page.evaluate(() => document.getElementById('overlay').hidden ? null : document.getElementById('overlay-text').textContent),
     // The start overlay's button, as a finger taps it.
     tapStart: () => page.tap('#overlay-action'),
+    // Resolves once the worker has kept every file of this version (the rest of it follows
+    // the first frame).
+    keptWhole: () => game.waitFor('the worker to keep every file of the version', async (count) => {
+      const names = await caches.keys();
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length === count;
+    }, versionFileCount(), { polling: 200 }),
     checkNoProblems: () => assert(problems.length === 0, problems.join('\n')),
     close: () => (shared ? page.close() : context.close()),
   };
   await game.waitFor('the game to start', () => window.tovenra && window.tovenra.dump() !== null);
   return game;
+}
+
+// How many files the bundle's worker keeps: its lists hold one file a line.
+let versionFiles = null;
+function versionFileCount() {
+  versionFiles ??= (fs.readFileSync(path.join(root, 'sw.js'), 'utf8').match(/^ {2}\["/gm) ?? []).length;
+  return versionFiles;
 }
 
 // A phone's browser: touch, a pixel ratio of 2, and the case's patience for every action.
@@ -814,6 +828,7 @@ test('installable and offline: manifest, icons, and a reload without a network s
     await page.evaluate(() => navigator.serviceWorker.ready);
     // The worker takes the page over as it activates.
     await game.waitFor('the service worker to take the page over', () => navigator.serviceWorker.controller !== null);
+    await game.keptWhole();
     await game.context.setOffline(true);
     await page.reload();
     await game.waitFor('the game to start again offline', () => window.tovenra && window.tovenra.dump() !== null);

@@ -1,7 +1,7 @@
 // Browser cases for the bundle as a download: what a first visit transfers before the
-// game's first frame (counted by the browser from the network, against the empty program's
-// floor), every file the game asks for kept offline, and a file that does not arrive: the
-// page names it, and the offline copy stays the last complete build.
+// game's first frame and for the whole offline set (counted as the server sends it, against
+// the empty program's floor), every file the game asks for kept offline, and a file that
+// does not arrive: the page names it, and the offline copy stays the last complete build.
 //   registerBundleCases(test, { root, openGame, startPlaying, newPhoneContext, assert, show })
 import fs from 'node:fs/promises';
 import http from 'node:http';
@@ -47,40 +47,49 @@ async function startDamagingServer(root) {
 export function registerBundleCases(test, helpers) {
   const { root, openGame, startPlaying, newPhoneContext, assert, show } = helpers;
 
-  test('a first visit: its bytes before the first frame, and every file it asks for is kept offline', async ({ browser, url, note }) => {
-    const game = await openGame(browser, url);
+  // What the server sent, worker's downloads included, counted as it went out.
+  test('a first visit: its bytes before the first frame and for the offline set, and every file it asks for is kept offline', async ({ browser, note }) => {
+    const sent = [];
+    const server = await startServer(root, { sent: (pathname, bytes, atMs) => sent.push({ pathname, bytes, atMs }) });
+    const game = await openGame(browser, `http://127.0.0.1:${server.address().port}`);
     try {
       const page = game.page;
       await game.waitFor('the first drawn frame', () => performance.getEntriesByName('tovenra-first-frame').length > 0);
+      const firstFrameAtMs = await page.evaluate(() => performance.timeOrigin + performance.getEntriesByName('tovenra-first-frame')[0].startTime);
       await startPlaying(game);
       await game.frames(5);
-      // Resource timing counts what came over the network: compressed bodies and headers.
+      await game.keptWhole();
       const visit = await page.evaluate(() => {
         const firstFrame = performance.getEntriesByName('tovenra-first-frame')[0].startTime;
         const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
           .filter((e) => new URL(e.name).origin === location.origin);
-        const before = entries.filter((e) => e.responseEnd <= firstFrame);
         return {
-          bytes: before.reduce((sum, e) => sum + e.transferSize, 0),
-          files: before.map((e) => `${new URL(e.name).pathname} ${e.transferSize}`),
+          // The page's own requests: the worker's downloads are not among them.
+          pageFiles: entries.filter((e) => e.responseEnd <= firstFrame && e.transferSize > 0).map((e) => new URL(e.name).pathname),
           asked: [...new Set(entries.map((e) => new URL(e.name).pathname))],
         };
       });
       const development = visit.asked.filter((address) => address.includes('tovenra-dev'));
       assert(development.length === 0, 'a player\'s visit downloaded the development files: ' + show(development));
-      const twice = visit.files.map((f) => f.split(' ')[0]).filter((file, i, all) => all.indexOf(file) !== i);
-      assert(twice.length === 0, 'downloaded twice before the first frame: ' + show(twice));
+      const twice = visit.pageFiles.filter((file, i, all) => all.indexOf(file) !== i);
+      assert(twice.length === 0, 'the page downloaded twice before the first frame: ' + show(twice));
+
+      const total = (list) => list.reduce((sum, s) => sum + s.bytes, 0);
+      const beforeFrame = sent.filter((s) => s.atMs <= firstFrameAtMs);
       const floorDir = path.join(root, '..', 'floor');
       let floor = 0;
       for (const file of ['tovenra_floor.js', 'tovenra_floor.wasm']) {
         floor += zlib.gzipSync(await fs.readFile(path.join(floorDir, file)).catch(() => Buffer.alloc(0)), { level: 9 }).length;
       }
       const kb = (bytes) => `${(bytes / 1000).toFixed(0)} KB`;
-      note(`a first visit transferred ${kb(visit.bytes)} before its first frame` +
-           (floor > 40 ? `, ${(visit.bytes / floor).toFixed(1)}x the empty program's ${kb(floor)} gzip` : ' (no floor program built)') +
-           `: ${visit.files.join(', ')}`);
+      const ofFloor = (bytes) => (floor > 40 ? `, ${(bytes / floor).toFixed(1)}x the empty program's ${kb(floor)} gzip` : ' (no floor program built)');
+      note(`a first visit transferred ${kb(total(beforeFrame))} before its first frame${ofFloor(total(beforeFrame))}: ` +
+           beforeFrame.map((s) => `${s.pathname} ${s.bytes}`).join(', '));
+      note(`and ${kb(total(sent))} once the worker had kept the whole offline set${ofFloor(total(sent))}: ` +
+           sent.filter((s) => s.atMs > firstFrameAtMs).map((s) => `${s.pathname} ${s.bytes}`).join(', '));
+      assert(total(beforeFrame) <= 900 * 1000, `${kb(total(beforeFrame))} before the first frame, more than 900 KB`);
+      assert(total(sent) <= 1200 * 1000, `${kb(total(sent))} for the offline set, more than 1200 KB`);
 
-      await page.evaluate(() => navigator.serviceWorker.ready);
       // The worker keeps a page by its folder's address.
       const missing = await page.evaluate(async (asked) => {
         const out = [];
@@ -95,6 +104,7 @@ export function registerBundleCases(test, helpers) {
       game.checkNoProblems();
     } finally {
       await game.close();
+      server.close();
     }
   });
 

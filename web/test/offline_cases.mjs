@@ -49,11 +49,50 @@ export function registerOfflineCases(test, helpers) {
       try {
         await game.waitFor('the service worker to take the page over', () => navigator.serviceWorker.controller !== null);
         await game.frames(2);
+        // The printable cards are among them, kept after the first frame.
+        await game.keptWhole();
         const large = await largeFiles();
         assert(large.includes('/tovenra.wasm') && large.includes('/tovenra.data'), 'large files: ' + show(large));
         const counted = Object.fromEntries(large.map((file) => [file, requests.get(file) ?? 0]));
         assert(Object.values(counted).every((n) => n === 1), 'requests per large file: ' + show(counted));
         game.checkNoProblems();
+      } finally {
+        await game.close();
+      }
+    });
+  });
+
+  test('a later file: kept as it is asked for, refused and reported when it is not this version\'s', async ({ browser }) => {
+    const requests = new Map();
+    const serve = (pathname, body) => {
+      requests.set(pathname, (requests.get(pathname) ?? 0) + 1);
+      return pathname === '/cards/tovenra-cards-letter.pdf' ? Buffer.concat([body, Buffer.from('\n')]) : body;
+    };
+    await withHost(serve, async (url) => {
+      const game = await openGame(browser, url);
+      try {
+        const page = game.page;
+        await game.waitFor('the service worker to take the page over', () => navigator.serviceWorker.controller !== null);
+        // Asked for by the page, at once: from the network, and kept.
+        const rules = await page.evaluate(async () => (await fetch('blogs/rules/tovenra-en')).status);
+        assert(rules === 200, 'the rules page: ' + rules);
+        const status = await game.waitFor('the page to say the file was not kept',
+          () => /offline play/.test(document.getElementById('status').textContent) && document.getElementById('status').textContent);
+        assert(status.includes('tovenra-cards-letter.pdf'), 'the notice names no file: ' + show(status));
+        const kept = await game.waitFor('the other later files to be kept', async () => {
+          const cache = await caches.open((await caches.keys())[0]);
+          const has = async (address) => Boolean(await cache.match(address));
+          return (await has('cards/tovenra-cards-a4.pdf')) && (await has('pages/privacy-policy/')) &&
+            { rules: await has('blogs/rules/tovenra-en/'), letter: await has('cards/tovenra-cards-letter.pdf') };
+        }, null, { polling: 200 });
+        assert(kept.rules && !kept.letter, 'kept: ' + show(kept));
+        assert(requests.get('/blogs/rules/tovenra-en/') === 1, 'rules page requests: ' + requests.get('/blogs/rules/tovenra-en/'));
+        game.checkNoProblems();
+
+        await game.context.setOffline(true);
+        await page.reload();
+        await game.waitFor('the game to start offline', () => window.tovenra && window.tovenra.dump() !== null);
+        await game.context.setOffline(false);
       } finally {
         await game.close();
       }

@@ -29,15 +29,17 @@ const mimeTypes = {
   '.ico': 'image/x-icon',
 };
 
-// What static hosts send compressed when the browser accepts it; images, sound and PDFs
-// are compressed already.
-const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.css', '.svg']);
+// What static hosts send compressed when the browser accepts it; images and sound are
+// compressed already. The printable cards' PDFs still shrink by a third.
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.css', '.svg', '.pdf']);
 
 // Serves `dir` on `host`:`port` (0 picks a free port), gzip-compressed as hosts send it, so
 // that what the browser counts is what a player downloads. Resolves to the listening server.
 // `serve(pathname, body)`, where given, sees every file before it is sent and answers the
 // bytes to send in its place (a test's tampered deploy, or its count of requests).
-export function startServer(dir, { port = 0, host = '127.0.0.1', serve = (pathname, body) => body } = {}) {
+// `sent(pathname, bytes, atMs)`, where given, hears of every file once it has gone out: the
+// body's bytes as sent (compressed or not) and the time (Date.now()) it was sent by.
+export function startServer(dir, { port = 0, host = '127.0.0.1', serve = (pathname, body) => body, sent = null } = {}) {
   const root = path.resolve(dir);
   // file -> { mtimeMs, size, gzip }: the bundle's large files are compressed once per build.
   const compressed = new Map();
@@ -92,6 +94,7 @@ export function startServer(dir, { port = 0, host = '127.0.0.1', serve = (pathna
       }
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
+      if (sent && req.method === 'GET') res.once('finish', () => sent(url.pathname, body.length, Date.now()));
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404).end();
