@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/frame_loop.h"
+#include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/field_json.h"
 #include "src/game.h"

@@ -1,11 +1,13 @@
 #include "src/game.h"
 
+#include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registration.h"
 #include "engine/ui/ui_components.h"
 #include "src/effects/register_effects.h"
 #include "src/game/register_card_game.h"
 #include "src/motion/acceleration_state.h"
+#include "src/motion/simulated_shake.h"
 #include "src/register_development.h"
 #include "src/session/session.h"
 #include "src/sound/sound_manager.h"
@@ -54,6 +56,7 @@ void RegisterGameComponents() {
 
 void RegisterGame(Runtime& runtime) {
   RegisterGameComponents();
+  runtime.GetPlatform().TuneSimulatedMotion(cSimulatedShake);
   runtime.SetStartupCall(&MakePersistentObject);
 }
 

@@ -9,27 +9,27 @@ namespace {
 
 // The sideways push that, with gravity's 1 g at right angles to it, gives a reading of
 // `length` g.
-float PushForLength(float length) { return std::sqrt(length * length - 1.0f); }
+float PushForLength(float length) { return length > 1.0f ? std::sqrt(length * length - 1.0f) : 0.0f; }
 
 }  // namespace
 
 glm::vec3 SimulatedMotion::Advance(double deltaSeconds, const Controls& controls) {
   if (controls.turnOverPressed) faceDown_ = !faceDown_;
-  swingPhase_ = std::fmod(swingPhase_ + deltaSeconds * cShakeSwingsPerSecond, 1.0);
+  swingPhase_ = std::fmod(swingPhase_ + deltaSeconds * tuning_.shakeSwingsPerSecond, 1.0);
 
   // Keys push along the phone's x axis; a drag pushes along its own direction. The
   // strongest of them wins rather than adding up, so holding two keys is no harder.
   float push = 0.0f;
   glm::vec2 direction{1.0f, 0.0f};
   if (controls.hardShakeHeld) {
-    push = PushForLength(cHardShakeLength);
+    push = PushForLength(tuning_.hardShakeLength);
   } else if (controls.gentleShakeHeld) {
-    push = PushForLength(cGentleShakeLength);
+    push = PushForLength(tuning_.gentleShakeLength);
   }
   const float dragPixels = glm::length(controls.drag);
   if (deltaSeconds > 0.0 && dragPixels > 0.0f) {
     const float speed = dragPixels / static_cast<float>(deltaSeconds);
-    const float dragPush = std::min((speed - cDragDeadZone) * cDragPushPerSpeed, cMaxDragPush);
+    const float dragPush = std::min((speed - tuning_.dragDeadZone) * tuning_.dragPushPerSpeed, tuning_.maxDragPush);
     if (dragPush > push) {
       push = dragPush;
       // Screen y grows downwards, the phone's y upwards.

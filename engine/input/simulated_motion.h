@@ -4,8 +4,9 @@
 //
 // Readings follow the game's convention (units of g, z -1 face up, +1 face down). Lying
 // still, a reading is exactly gravity. A shake adds a sideways push that swaps sides
-// cShakeSwingsPerSecond times a second; the push keeps one size while the shake lasts,
-// so every window of readings has the same average length at any frame rate.
+// shakeSwingsPerSecond times a second; the push keeps one size while the shake lasts,
+// so every window of readings has the same average length at any frame rate. The game
+// gives the strengths (SimulatedMotionTuning); untuned, keys and drags push nothing.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -13,20 +14,20 @@
 
 namespace tov {
 
+struct SimulatedMotionTuning {
+  // Reading lengths in g while a shake key is held; 1 g or less pushes nothing.
+  float hardShakeLength = 0.0f;
+  float gentleShakeLength = 0.0f;
+  double shakeSwingsPerSecond = 0.0;
+  // Drags slower than this (pixels per second) are pointing at a button, not shaking.
+  float dragDeadZone = 0.0f;
+  // Sideways push in g per pixel per second of drag speed above the dead zone.
+  float dragPushPerSpeed = 0.0f;
+  float maxDragPush = 0.0f;
+};
+
 class SimulatedMotion {
  public:
-  // Reading lengths in g while a shake key is held. Hard is well above the 3 g a failed
-  // guess asks for; gentle counts as a shake (above 1.1 g) yet stays below the 1.5 g
-  // that starts wearing the distortion away, so both branches can be tried by hand.
-  static constexpr float cHardShakeLength = 4.0f;
-  static constexpr float cGentleShakeLength = 1.4f;
-  static constexpr double cShakeSwingsPerSecond = 6.0;
-  // Drags slower than this (pixels per second) are pointing at a button, not shaking.
-  static constexpr float cDragDeadZone = 200.0f;
-  // Sideways push in g per pixel per second of drag speed above the dead zone.
-  static constexpr float cDragPushPerSpeed = 1.0f / 500.0f;
-  static constexpr float cMaxDragPush = 8.0f;
-
   // One frame's keys and pointer.
   struct Controls {
     bool hardShakeHeld = false;
@@ -40,8 +41,10 @@ class SimulatedMotion {
   // Advances one frame lasting `deltaSeconds` (0 or more) and returns its reading.
   glm::vec3 Advance(double deltaSeconds, const Controls& controls);
   bool IsFaceDown() const { return faceDown_; }
+  void SetTuning(const SimulatedMotionTuning& tuning) { tuning_ = tuning; }
 
  private:
+  SimulatedMotionTuning tuning_;
   bool faceDown_ = false;
   double swingPhase_ = 0.0;  // in swings, within [0, 1); the first half pushes one way
 };

@@ -371,6 +371,8 @@ class DesktopPlatform final : public Platform {
     openers_.push_back({pid, url});
   }
 
+  void TuneSimulatedMotion(const SimulatedMotionTuning& tuning) override { simulated_.SetTuning(tuning); }
+
   // The motion controller's rumble, else the first game controller's (opened on first use
   // and kept, since closing it stops the rumble).
   void Vibrate(int milliseconds) override {

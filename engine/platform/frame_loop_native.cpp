@@ -1,4 +1,3 @@
-#include "engine/platform/frame_loop.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 

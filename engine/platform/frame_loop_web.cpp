@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "engine/platform/detail/frame_pacer.h"
-#include "engine/platform/frame_loop.h"
+#include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 
 // What the page and the benchmarks read of the loop: the first frame drawn (a performance

@@ -1,15 +1,17 @@
 // The seam every platform implements: the window and GL context, input, the frame clock,
-// presenting, pacing, the system language and opening addresses. One implementation file
-// per platform (headless, desktop, web); the build or the command line picks one, and no
-// other engine or game file includes a platform header.
+// presenting, pacing, the system language and opening addresses, and the frame loop that
+// drives it. One implementation file per platform (headless, desktop, web); the build or
+// the command line picks one, and no other engine or game file includes a platform header.
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/input/input.h"
+#include "engine/input/simulated_motion.h"
 #include "engine/platform/local_site.h"
 #include "engine/platform/system_language.h"
 
@@ -17,6 +19,7 @@ namespace tov {
 
 class Clock;
 class Gui;
+class Runtime;
 
 class Platform {
  public:
@@ -46,6 +49,9 @@ class Platform {
   // A vibration of about `milliseconds` where the device has one (a phone's vibration
   // motor in the browser, a game controller's rumble on the desktop); nothing elsewhere.
   virtual void Vibrate(int /*milliseconds*/) {}
+  // The strengths of the accelerometer simulated from keys and drags, where the platform
+  // simulates one (the desktop without a sensor, the browser's motion buttons).
+  virtual void TuneSimulatedMotion(const SimulatedMotionTuning& /*tuning*/) {}
   // The installed copies, which the entry point points at its folder.
   LocalSite& OwnSite() { return ownSite_; }
   // The drawable size in pixels.
@@ -66,5 +72,10 @@ class Platform {
  private:
   LocalSite ownSite_;
 };
+
+// Runs frames until the platform asks to quit, waiting between them for the target frame
+// rate. Natively a plain loop; in the browser the page drives frames (frame_loop_web.cpp).
+// `onQuit` runs once, after the last frame (in the browser the loop outlives main()).
+void RunFrameLoop(Runtime& runtime, std::function<void()> onQuit);
 
 }  // namespace tov

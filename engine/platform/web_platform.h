@@ -16,7 +16,6 @@
 // Emscripten header of its own.
 #include <emscripten/em_macros.h>
 
-#include "engine/input/simulated_motion.h"
 #include "engine/platform/platform.h"
 
 namespace tov {
@@ -43,6 +42,7 @@ class WebPlatform : public Platform {
   void OpenUrl(const std::string& url) override;
   std::string OwnPageAddress(const std::string& served, const std::string& local) override;
   void Vibrate(int milliseconds) override;
+  void TuneSimulatedMotion(const SimulatedMotionTuning& tuning) override { simulatedMotion_.SetTuning(tuning); }
   glm::ivec2 ScreenSize() const override { return drawableSize_; }
   bool HasGraphics() const override { return HasWebGl2(); }
 

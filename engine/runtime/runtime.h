@@ -11,7 +11,7 @@
 //   5. lay out the screen-space UI; render (cameras, image pass, the UI; unless drawing is
 //      off), run the GUI pass and present
 //   6. destroy what was marked for destruction; carry out a pending scene load
-// Waiting for the next frame is the frame loop's (engine/platform/frame_loop.h).
+// Waiting for the next frame is the frame loop's (`RunFrameLoop`, engine/platform/platform.h).
 // A hook that throws is logged with its object and component, and the frame goes on.
 // Rendering needs a platform with graphics (Platform::HasGraphics() when the runtime is
 // made); without, every step but the drawing runs.

@@ -1,5 +1,6 @@
 #include "src/session/session.h"
 
+#include "engine/runtime/runtime.h"
 #include "src/motion/acceleration_state.h"
 
 namespace tov {

@@ -3,7 +3,6 @@
 // while the phone lies still.
 #pragma once
 
-#include "engine/platform/system_language.h"
 #include "src/core/language.h"
 #include "src/core/singleton_behaviour.h"
 

@@ -12,8 +12,24 @@ namespace {
 
 using Controls = SimulatedMotion::Controls;
 
-// The game judges shakes by the mean length of the last 10 readings.
+// The game judges shakes by the mean length of the last 10 readings: a hard shake above
+// 3 g, any shake above 1.1 g.
 constexpr std::size_t cWindow = 10;
+
+constexpr SimulatedMotionTuning cTuning{
+    .hardShakeLength = 4.0f,
+    .gentleShakeLength = 1.4f,
+    .shakeSwingsPerSecond = 6.0,
+    .dragDeadZone = 200.0f,
+    .dragPushPerSpeed = 1.0f / 500.0f,
+    .maxDragPush = 8.0f,
+};
+
+SimulatedMotion Tuned() {
+  SimulatedMotion motion;
+  motion.SetTuning(cTuning);
+  return motion;
+}
 
 std::vector<glm::vec3> Readings(SimulatedMotion& motion, std::size_t frames, double deltaSeconds,
                                 const Controls& controls) {
@@ -37,8 +53,17 @@ Controls Drag(glm::vec2 pixelsPerFrame) {
 }
 
 TEST(SimulatedMotion, LyingStillReadsExactlyFaceUpGravity) {
-  SimulatedMotion motion;
+  SimulatedMotion motion = Tuned();
   for (const glm::vec3& r : Readings(motion, 120, 1.0 / 60, Controls{})) EXPECT_EQ(r, glm::vec3(0.0f, 0.0f, -1.0f));
+}
+
+TEST(SimulatedMotion, UntunedKeysAndDragsPushNothing) {
+  SimulatedMotion motion;
+  Controls everything;
+  everything.hardShakeHeld = true;
+  everything.gentleShakeHeld = true;
+  everything.drag = {300.0f, -300.0f};
+  for (const glm::vec3& r : Readings(motion, cWindow, 1.0 / 60, everything)) EXPECT_EQ(r, glm::vec3(0.0f, 0.0f, -1.0f));
 }
 
 TEST(SimulatedMotion, ShakeKeysGiveTheirStrengthAtAnyFrameRate) {
@@ -62,7 +87,7 @@ TEST(SimulatedMotion, ShakeKeysGiveTheirStrengthAtAnyFrameRate) {
   for (const Case& c : cases) {
     for (int rate : {30, 60, 144}) {
       SCOPED_TRACE(::testing::Message() << c.name << " at " << rate << " frames per second");
-      SimulatedMotion motion;
+      SimulatedMotion motion = Tuned();
       std::vector<glm::vec3> readings = Readings(motion, 3 * cWindow, 1.0 / rate, c.controls);
       for (std::size_t end = cWindow; end <= readings.size(); ++end) {
         EXPECT_GT(WindowAverage(readings, end), c.lowest);
@@ -74,7 +99,7 @@ TEST(SimulatedMotion, ShakeKeysGiveTheirStrengthAtAnyFrameRate) {
 }
 
 TEST(SimulatedMotion, ShakeSwingsFromSideToSide) {
-  SimulatedMotion motion;
+  SimulatedMotion motion = Tuned();
   Controls hard;
   hard.hardShakeHeld = true;
   int swaps = 0;
@@ -84,7 +109,7 @@ TEST(SimulatedMotion, ShakeSwingsFromSideToSide) {
 }
 
 TEST(SimulatedMotion, TurnOverTogglesFaceDownOnlyOnThePress) {
-  SimulatedMotion motion;
+  SimulatedMotion motion = Tuned();
   Controls press;
   press.turnOverPressed = true;
   EXPECT_EQ(motion.Advance(1.0 / 60, press), glm::vec3(0.0f, 0.0f, 1.0f));
@@ -109,7 +134,7 @@ TEST(SimulatedMotion, DragShakesInProportionToItsSpeed) {
   for (int rate : {60, 30}) {
     SCOPED_TRACE(::testing::Message() << rate << " frames per second");
     auto averageAt = [rate](float pixelsPerSecond) {
-      SimulatedMotion motion;
+      SimulatedMotion motion = Tuned();
       return WindowAverage(Readings(motion, cWindow, 1.0 / rate, Drag({pixelsPerSecond / rate, 0.0f})));
     };
     EXPECT_FLOAT_EQ(averageAt(100.0f), 1.0f);  // pointing, not shaking
@@ -122,7 +147,7 @@ TEST(SimulatedMotion, DragShakesInProportionToItsSpeed) {
 }
 
 TEST(SimulatedMotion, DragPushesAlongItsDirectionAndCountsNothingInNoTime) {
-  SimulatedMotion motion;
+  SimulatedMotion motion = Tuned();
   // Straight down the screen: the phone's y axis, with no x.
   for (const glm::vec3& r : Readings(motion, cWindow, 1.0 / 60, Drag({0.0f, 40.0f}))) {
     EXPECT_FLOAT_EQ(r.x, 0.0f);
