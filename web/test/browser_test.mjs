@@ -195,6 +195,8 @@ function phoneInitScript({ maxTouchPoints, permission, faceUpSign, wakeLock, aud
 // phone takes milliseconds. No case judges by how long something took; a wait that gives
 // up says what it waited for and what the page showed at the time.
 const cWaitMs = 120000;
+// The fewest game frames a wait expects within cWaitMs: far below what the slowest machine draws.
+const cFramesPerWait = 20;
 
 // What the page shows, in a line, for a case that has given up waiting.
 async function pageState(page) {
@@ -265,10 +267,17 @@ async function openGame(browser, url, {
       waitOrSay(page, what, async () => (await page.waitForFunction(predicate, arg, { timeout: cWaitMs, ...options })).jsonValue()),
     waitForSelector: (what, selector, options = {}) =>
       waitOrSay(page, what, () => page.waitForSelector(selector, { timeout: cWaitMs, ...options })),
-    // Resolves once `frames` more game frames have run.
+    // Resolves once `frames` more game frames have run. A software renderer on a busy
+    // machine may draw one frame a second, so the wait gives up only when the game stops
+    // advancing: each step waits for a few frames at most.
     frames: async (frames) => {
       const from = (await game.dump()).frame;
-      await game.waitFor(`${frames} game frames after frame ${from}`, (until) => window.tovenra.dump().frame >= until, from + frames);
+      const until = from + frames;
+      for (let reached = from; reached < until;) {
+        const next = Math.min(until, reached + cFramesPerWait);
+        reached = await game.waitFor(`${frames} game frames after frame ${from} (it stopped at frame ${reached})`,
+          (at) => { const frame = window.tovenra.dump().frame; return frame >= at && frame; }, next);
+      }
     },
     // Holds the phone so (m/s², as the browser reports it) for `frames` game frames.
     hold: async (readings, frames = 15) => {

@@ -114,6 +114,8 @@ export function registerOfflineCases(test, helpers) {
       try {
         const page = game.page;
         await game.waitFor('the service worker to take the page over', () => navigator.serviceWorker.controller !== null);
+        // The rest of the version is kept after the first frame; compare with all of it.
+        await game.keptWhole();
         const before = await cacheContents(page);
         assert(Object.keys(before).length === 1, 'caches after the first visit: ' + show(before));
 
