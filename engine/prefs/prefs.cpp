@@ -57,6 +57,8 @@ std::map<std::string, Value, std::less<>> Parse(const std::string& text, const s
 
 }  // namespace
 
+Prefs::Prefs() = default;
+
 Prefs::Prefs(std::unique_ptr<PrefsStorage> storage) : storage_(std::move(storage)) {
   if (!storage_) return;
   if (auto text = storage_->Read()) values_ = Parse(*text, storage_->Name());

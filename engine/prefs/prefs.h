@@ -25,8 +25,10 @@ class PrefsStorage;
 
 class Prefs {
  public:
+  // Memory only: nothing outlives the store.
+  Prefs();
   // Reads the values `storage` holds at once; nullptr keeps them in memory only.
-  explicit Prefs(std::unique_ptr<PrefsStorage> storage = nullptr);
+  explicit Prefs(std::unique_ptr<PrefsStorage> storage);
   ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
