@@ -9,7 +9,6 @@
 #include "app/options.h"
 #include "app/run_game.h"
 #include "engine/automation/dump.h"
-#include "engine/automation/launch_options.h"
 #include "engine/automation/script.h"
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/headless_platform.h"
@@ -51,6 +50,7 @@ RunSettings SettingsFrom(const Options& o) {
   s.assetDir = o.assetDir.empty() ? DefaultAssetDir() : std::filesystem::path(o.assetDir);
   s.firstScene = o.scene;
   s.lang = o.lang;
+  for (const auto& [key, value] : o.launchValues) s.launchOptions.Set(key, value);
   return s;
 }
 
@@ -106,9 +106,8 @@ int RunHeadless(const Options& o) {
   s.finished = [&](Runtime& r) {
     if (!o.dumpFile.empty()) write(r, o.dumpFile);
   };
-  if (!o.prefsFile.empty()) Prefs::UseFile(o.prefsFile);
-  int run = RunGame(platform, s);
-  Prefs::Save();
+  platform.SetPrefsFile(o.prefsFile);
+  const int run = RunGame(platform, s);
   return run != 0 ? run : status;
 }
 
@@ -129,12 +128,9 @@ int RunDesktop(const Options& o) {
                  error.c_str());
     return 3;
   }
-  const std::filesystem::path prefs = o.prefsFile.empty() ? Prefs::DefaultFile() : std::filesystem::path(o.prefsFile);
-  if (!prefs.empty()) Prefs::UseFile(prefs);
+  platform->SetPrefsFile(o.prefsFile.empty() ? Prefs::DefaultFile() : std::filesystem::path(o.prefsFile));
   UseOwnSite(*platform, SettingsFrom(o).assetDir);
-  const int status = RunGame(*platform, SettingsFrom(o));
-  Prefs::Save();
-  return status;
+  return RunGame(*platform, SettingsFrom(o));
 }
 
 int PrintCards(const Options& o) {
@@ -167,6 +163,5 @@ int main(int argc, char** argv) {
   }
   if (options.seed) Random::Seed(*options.seed);
   if (!options.printCardsFile.empty()) return PrintCards(options);
-  for (const auto& [key, value] : options.launchValues) LaunchOptions::Set(key, value);
   return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

@@ -36,6 +36,7 @@ int RunGame(Platform& platform, const RunSettings& settings) {
   auto runtime = std::make_shared<Runtime>(platform, settings.assetDir);
   RegisterGame(*runtime);
   if (settings.lang) runtime->OverrideSystemLanguage(SystemLanguageFromCode(*settings.lang));
+  runtime->SetLaunchOptions(settings.launchOptions);
   if (settings.endOfFrame) runtime->SetEndOfFrameCall([r = runtime.get(), f = settings.endOfFrame] { f(*r); });
   try {
     runtime->Boot(settings.firstScene);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/automation/launch_options.h"
+
 namespace tov {
 
 class Platform;
@@ -15,6 +17,7 @@ struct RunSettings {
   std::filesystem::path assetDir;
   std::string firstScene = "Title";
   std::optional<std::string> lang;  // overrides the platform's system language
+  LaunchOptions launchOptions;      // for the scene's components (the card preview's card)
   // At the end of every frame (dumps and screenshots of scripted runs).
   std::function<void(Runtime&)> endOfFrame;
   // After the last frame, with the runtime still alive.

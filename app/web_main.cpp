@@ -9,7 +9,6 @@
 #include "app/run_game.h"
 #include "engine/automation/dump.h"
 #include "engine/platform/web_platform.h"
-#include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
 #include "src/motion/acceleration_state.h"
 
@@ -75,7 +74,6 @@ EMSCRIPTEN_KEEPALIVE void tovenra_set_drawing(int drawing) {
 
 int main() {
   // Lives for the page: frames go on after main() returns.
-  tov::Prefs::UseBrowserStorage();
   gPlatform = new tov::WebPlatform();
   tov::RunSettings settings;
   settings.assetDir = "/assets";  // packed into tovenra.data by --preload-file

@@ -14,7 +14,6 @@
 #include "bench/alloc_counter.h"
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
-#include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
 #include "src/game.h"
 #include "src/sound/sound_manager.h"
@@ -54,7 +53,6 @@ void WriteWav(const std::filesystem::path& path, float seconds) {
 struct SoundBench {
   SoundBench() {
     tov::Log::SetCapture(true);
-    tov::Prefs::UseMemory();
     tov::RegisterGameComponents();
     for (int i = 0; i < cClips; ++i) {
       names.push_back("Tovenra_bench_se_" + std::string(i < 10 ? "0" : "") + std::to_string(i));

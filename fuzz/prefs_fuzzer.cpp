@@ -35,17 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tov::Log::Clear();
   auto storage = std::make_unique<TextStorage>(std::string(reinterpret_cast<const char*>(data), size));
   TextStorage& file = *storage;
-  tov::Prefs::UseStorage(std::move(storage));
-  const int mute = tov::Prefs::GetInt("SoundManagerDataMuteKey", -7);
-  const float se = tov::Prefs::GetFloat("SoundManagerDataSeVolumeKey", -7.0f);
+  tov::Prefs prefs(std::move(storage));
+  const int mute = prefs.GetInt("SoundManagerDataMuteKey", -7);
+  const float se = prefs.GetFloat("SoundManagerDataSeVolumeKey", -7.0f);
   // A value set and saved is written back with every other value that was read.
-  tov::Prefs::SetInt("fuzz", 1);
-  tov::Prefs::Save();
-  const std::string saved = file.Text();
-  tov::Prefs::UseStorage(std::make_unique<TextStorage>(saved));
-  if (tov::Prefs::GetInt("fuzz") != 1 || tov::Prefs::GetInt("SoundManagerDataMuteKey", -7) != mute) std::abort();
-  const float seAgain = tov::Prefs::GetFloat("SoundManagerDataSeVolumeKey", -7.0f);
+  prefs.SetInt("fuzz", 1);
+  prefs.Save();
+  const tov::Prefs again(std::make_unique<TextStorage>(file.Text()));
+  if (again.GetInt("fuzz") != 1 || again.GetInt("SoundManagerDataMuteKey", -7) != mute) std::abort();
+  const float seAgain = again.GetFloat("SoundManagerDataSeVolumeKey", -7.0f);
   if (!(seAgain == se || (seAgain != seAgain && se != se))) std::abort();
-  tov::Prefs::UseMemory();
   return 0;
 }

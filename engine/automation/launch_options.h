@@ -1,14 +1,25 @@
 // Values the command line hands to a scene's components (`--card 5` for the card preview).
-// The entry point sets them before start-up; components read them when they are created.
+// They belong to one run: the entry point gives them to its runtime before start-up
+// (Runtime::SetLaunchOptions), and components read them through it when they are created.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
-namespace tov::LaunchOptions {
+namespace tov {
 
-void Set(const std::string& key, std::string value);
-std::optional<std::string> Get(const std::string& key);
-void Clear();
+class LaunchOptions {
+ public:
+  // Sets or replaces the value under `key`.
+  void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+  // The value under `key`; nullopt when the command line gave none.
+  std::optional<std::string> Get(std::string_view key) const;
 
-}  // namespace tov::LaunchOptions
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+}  // namespace tov

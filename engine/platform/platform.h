@@ -1,9 +1,11 @@
 // The seam every platform implements: the window and GL context, input, the frame clock,
-// presenting, pacing, the system language and opening addresses, and the frame loop that
-// drives it. One implementation file per platform (headless, desktop, web); the build or
-// the command line picks one, and no other engine or game file includes a platform header.
+// presenting, pacing, the system language, opening addresses, the storage each run keeps
+// its preferences in, and the frame loop that drives it. One implementation file per
+// platform (headless, desktop, web); the build or the command line picks one, and the game
+// reaches a platform only through this interface (the entry points make the platform).
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -19,6 +21,7 @@ namespace tov {
 
 class Clock;
 class Gui;
+class PrefsStorage;
 class Runtime;
 
 class Platform {
@@ -69,8 +72,17 @@ class Platform {
   // where the platform draws none (the runtime then uses a NullGui).
   virtual std::unique_ptr<Gui> CreateGui();
 
+  // ---- what each run is handed as its runtime is made ----
+  // Where the run keeps its preferences (engine/prefs/prefs_storage.h): natively the file
+  // given to SetPrefsFile (the desktop's configuration file, a headless run's --prefs), in
+  // the browser the page's localStorage; nullptr keeps them in memory for the run only.
+  virtual std::unique_ptr<PrefsStorage> OpenPrefsStorage() const;
+  // The file native runs keep preferences in; empty (the default): memory only.
+  void SetPrefsFile(std::filesystem::path file) { prefsFile_ = std::move(file); }
+
  private:
   LocalSite ownSite_;
+  std::filesystem::path prefsFile_;
 };
 
 // Runs frames until the platform asks to quit, waiting between them for the target frame

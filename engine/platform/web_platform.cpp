@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/log/log.h"
+#include "engine/prefs/prefs_storage.h"
 #include "engine/time/clock.h"
 
 // EM_JS bodies pass through the C preprocessor: strings must use "" ('' is a character
@@ -295,6 +296,8 @@ void WebPlatform::OpenUrl(const std::string& url) {
 }
 
 void WebPlatform::Vibrate(int milliseconds) { tovenra_web_vibrate(milliseconds); }
+
+std::unique_ptr<PrefsStorage> WebPlatform::OpenPrefsStorage() const { return MakeBrowserPrefsStorage(); }
 
 std::string WebPlatform::OwnPageAddress(const std::string& served, const std::string&) {
   char address[2048] = {};

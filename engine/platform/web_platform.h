@@ -45,6 +45,8 @@ class WebPlatform : public Platform {
   void TuneSimulatedMotion(const SimulatedMotionTuning& tuning) override { simulatedMotion_.SetTuning(tuning); }
   glm::ivec2 ScreenSize() const override { return drawableSize_; }
   bool HasGraphics() const override { return HasWebGl2(); }
+  // The page's localStorage.
+  std::unique_ptr<PrefsStorage> OpenPrefsStorage() const override;
 
   // True when the browser gave a WebGL 2 context (not a quiet WebGL 1 fallback).
   bool HasWebGl2() const { return context_ > 0; }

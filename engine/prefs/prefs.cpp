@@ -19,17 +19,6 @@ namespace {
 
 using Value = std::variant<int, float>;
 
-struct Store {
-  std::unique_ptr<PrefsStorage> storage;  // nullptr: memory only
-  std::map<std::string, Value, std::less<>> values;
-  bool dirty = false;
-};
-
-Store& Current() {
-  static Store store;
-  return store;
-}
-
 // The values in `text`, or none (after a warning naming `where`) when it is not a
 // preferences file.
 std::map<std::string, Value, std::less<>> Parse(const std::string& text, const std::string& where) {
@@ -68,53 +57,50 @@ std::map<std::string, Value, std::less<>> Parse(const std::string& text, const s
 
 }  // namespace
 
-void Prefs::UseStorage(std::unique_ptr<PrefsStorage> storage) {
-  Store& store = Current();
-  store.values.clear();
-  store.dirty = false;
-  store.storage = std::move(storage);
-  if (!store.storage) return;
-  if (auto text = store.storage->Read()) store.values = Parse(*text, store.storage->Name());
+Prefs::Prefs() = default;
+
+Prefs::Prefs(std::unique_ptr<PrefsStorage> storage) : storage_(std::move(storage)) {
+  if (!storage_) return;
+  if (auto text = storage_->Read()) values_ = Parse(*text, storage_->Name());
 }
 
-int Prefs::GetInt(const std::string& key, int defaultValue) {
-  const auto& values = Current().values;
-  auto it = values.find(key);
-  return it != values.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : defaultValue;
+Prefs::~Prefs() = default;
+
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : defaultValue;
 }
 
-float Prefs::GetFloat(const std::string& key, float defaultValue) {
-  const auto& values = Current().values;
-  auto it = values.find(key);
-  return it != values.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : defaultValue;
+float Prefs::GetFloat(const std::string& key, float defaultValue) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : defaultValue;
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  Current().values[key] = value;
-  Current().dirty = true;
+  values_[key] = value;
+  dirty_ = true;
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
-  Current().values[key] = value;
-  Current().dirty = true;
+  values_[key] = value;
+  dirty_ = true;
 }
 
-bool Prefs::HasKey(const std::string& key) { return Current().values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (Current().values.erase(key)) Current().dirty = true;
+  if (values_.erase(key)) dirty_ = true;
 }
 
 void Prefs::DeleteAll() {
-  Current().values.clear();
-  Current().dirty = true;
+  values_.clear();
+  dirty_ = true;
 }
 
 void Prefs::Save() {
-  Store& store = Current();
-  if (!store.dirty || !store.storage) return;
+  if (!dirty_ || !storage_) return;
   nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}};
-  for (const auto& [key, value] : store.values) {
+  for (const auto& [key, value] : values_) {
     if (const int* i = std::get_if<int>(&value)) {
       j["int"][key] = *i;
     } else {
@@ -122,14 +108,10 @@ void Prefs::Save() {
     }
   }
   // A failed write stays dirty, so the next Save tries again.
-  if (store.storage->Write(j.dump(2) + "\n")) store.dirty = false;
+  if (storage_->Write(j.dump(2) + "\n")) dirty_ = false;
 }
 
-void Prefs::UseMemory() { UseStorage(nullptr); }
-
-void Prefs::UseFile(std::filesystem::path file) { UseStorage(MakeFilePrefsStorage(std::move(file))); }
-
-std::string Prefs::StoreName() { return Current().storage ? Current().storage->Name() : "memory"; }
+std::string Prefs::StoreName() const { return storage_ ? storage_->Name() : "memory"; }
 
 std::filesystem::path Prefs::DefaultFile() {
   const char* config = std::getenv("XDG_CONFIG_HOME");

@@ -1,5 +1,6 @@
 // Where the preferences store (engine/prefs/prefs.h) keeps its text: a file, or the
-// browser's localStorage. Without a storage the store lives in memory only.
+// browser's localStorage. Without a storage the store lives in memory only. Each platform
+// hands its run the storage it keeps preferences in (Platform::OpenPrefsStorage).
 #pragma once
 
 #include <filesystem>
@@ -23,5 +24,8 @@ class PrefsStorage {
 
 // The file `file`, replaced atomically on each write.
 std::unique_ptr<PrefsStorage> MakeFilePrefsStorage(std::filesystem::path file);
+// The browser's localStorage under the item "tovenra.preferences" (defined in the browser
+// build only).
+std::unique_ptr<PrefsStorage> MakeBrowserPrefsStorage();
 
 }  // namespace tov

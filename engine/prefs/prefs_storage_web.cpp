@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/log/log.h"
-#include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_storage.h"
 
 extern "C" {
@@ -47,6 +46,6 @@ class BrowserPrefsStorage final : public PrefsStorage {
 
 }  // namespace
 
-void Prefs::UseBrowserStorage() { UseStorage(std::make_unique<BrowserPrefsStorage>()); }
+std::unique_ptr<PrefsStorage> MakeBrowserPrefsStorage() { return std::make_unique<BrowserPrefsStorage>(); }
 
 }  // namespace tov

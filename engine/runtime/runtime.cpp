@@ -8,10 +8,13 @@
 #include "engine/assets/asset_context.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_resources.h"
+#include "engine/automation/launch_options.h"
 #include "engine/automation/scripted_clicks.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_storage.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
@@ -31,6 +34,8 @@ Gui& Gui::Current() { return Runtime::Current().GetGui(); }
 
 Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
     : platform_(platform),
+      prefs_(std::make_unique<Prefs>(platform_.OpenPrefsStorage())),
+      launchOptions_(std::make_unique<LaunchOptions>()),
       rx_(std::make_unique<RxScheduler>(clock_)),
       routines_(std::make_unique<RoutineScheduler>(clock_)),
       renderAssets_(std::make_unique<RenderAssets>()),
@@ -61,6 +66,8 @@ Runtime::~Runtime() {
   for (auto* roots : {&sceneRoots_, &persistentRoots_}) {
     while (!roots->empty()) DestroyNow(*roots->back());
   }
+  // After the hooks, so that what they stored is kept too.
+  prefs_->Save();
   routines_.reset();
   rx_.reset();
   gui_.reset();
@@ -79,6 +86,8 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::Exists() { return gCurrent != nullptr; }
+
+void Runtime::SetLaunchOptions(LaunchOptions options) { *launchOptions_ = std::move(options); }
 
 SystemLanguage Runtime::GetSystemLanguage() const {
   return languageOverridden_ ? languageOverride_ : platform_.GetSystemLanguage();

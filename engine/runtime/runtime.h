@@ -38,7 +38,9 @@
 namespace tov {
 
 class Gui;
+class LaunchOptions;
 class Platform;
+class Prefs;
 class Renderer;
 class RxScheduler;
 class RoutineScheduler;
@@ -80,6 +82,15 @@ class Runtime final : public ObjectHost, public SceneView {
   Gui& GetGui() const { return *gui_; }
   // Replaces it (tests record with a RecordingGui).
   void SetGui(std::unique_ptr<Gui> gui);
+
+  // This run's preferences, over the storage the platform handed it as the runtime was
+  // made (Platform::OpenPrefsStorage); saved once more when the run ends.
+  Prefs& GetPrefs() const { return *prefs_; }
+  // The values the command line hands to this run's components (engine/automation/
+  // launch_options.h); none unless set. Set them before Boot: components read them when
+  // they are created.
+  const LaunchOptions& GetLaunchOptions() const { return *launchOptions_; }
+  void SetLaunchOptions(LaunchOptions options);
 
   // The system language: the platform's unless overridden (the command line's --lang).
   SystemLanguage GetSystemLanguage() const;
@@ -178,6 +189,8 @@ class Runtime final : public ObjectHost, public SceneView {
   void DestroyNow(GameObject& object);
 
   Platform& platform_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<LaunchOptions> launchOptions_;
   Clock clock_;
   InputState input_;
   std::vector<std::string> missedClicks_;

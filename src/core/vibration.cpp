@@ -7,8 +7,10 @@
 namespace tov::vibration {
 
 void Vibrate(int milliseconds) {
-  if (Prefs::GetInt(cOffKey, 0) == 1 || !Runtime::Exists()) return;
-  Runtime::Current().GetPlatform().Vibrate(milliseconds);
+  if (!Runtime::Exists()) return;
+  Runtime& runtime = Runtime::Current();
+  if (runtime.GetPrefs().GetInt(cOffKey, 0) == 1) return;
+  runtime.GetPlatform().Vibrate(milliseconds);
 }
 
 }  // namespace tov::vibration

@@ -23,9 +23,10 @@ float ParseNumber(const std::string& option, const std::string& text) {
 }  // namespace
 
 void CardPreview::Awake() {
-  if (auto text = LaunchOptions::Get("card")) card = static_cast<int>(ParseNumber("card", *text));
-  if (auto text = LaunchOptions::Get("distortion")) distortion = ParseNumber("distortion", *text);
-  if (auto text = LaunchOptions::Get("gender")) {
+  const LaunchOptions& options = GetGameObject().GetRuntime().GetLaunchOptions();
+  if (auto text = options.Get("card")) card = static_cast<int>(ParseNumber("card", *text));
+  if (auto text = options.Get("distortion")) distortion = ParseNumber("distortion", *text);
+  if (auto text = options.Get("gender")) {
     if (*text == "girl") {
       gender = CardPile::Gender::Girl;
     } else if (*text == "boy") {

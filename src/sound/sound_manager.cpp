@@ -151,15 +151,17 @@ int SoundManager::GetSeIndex(std::string_view name) const { return Lookup(seInde
 int SoundManager::GetBgmIndex(std::string_view name) const { return Lookup(bgmIndexes_, name, "BGM"); }
 
 void SoundManager::Save() const {
-  Prefs::SetInt(cSaveMuteKey, volume.mute ? 1 : 0);
-  Prefs::SetFloat(cSaveSeVolumeKey, volume.se);
-  Prefs::SetFloat(cSaveBgmVolumeKey, volume.bgm);
+  Prefs& prefs = GetGameObject().GetRuntime().GetPrefs();
+  prefs.SetInt(cSaveMuteKey, volume.mute ? 1 : 0);
+  prefs.SetFloat(cSaveSeVolumeKey, volume.se);
+  prefs.SetFloat(cSaveBgmVolumeKey, volume.bgm);
 }
 
 void SoundManager::Read() {
-  volume.mute = Prefs::GetInt(cSaveMuteKey, 0) == 1;
-  volume.se = Prefs::GetFloat(cSaveSeVolumeKey, 1.0f);
-  volume.bgm = Prefs::GetFloat(cSaveBgmVolumeKey, 1.0f);
+  const Prefs& prefs = GetGameObject().GetRuntime().GetPrefs();
+  volume.mute = prefs.GetInt(cSaveMuteKey, 0) == 1;
+  volume.se = prefs.GetFloat(cSaveSeVolumeKey, 1.0f);
+  volume.bgm = prefs.GetFloat(cSaveBgmVolumeKey, 1.0f);
 }
 
 bool SoundManager::DebugLogOn() const { return cDevelopmentBuild && isDebugLog; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -51,6 +52,13 @@ class CliTest : public ::testing::Test {
   static nlohmann::json ReadJson(const fs::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in);
+  }
+  // The fields of the first component of `type` in a dump; null when there is none.
+  static nlohmann::json FieldsOf(const nlohmann::json& dump, const std::string& type) {
+    for (const auto& object : dump["objects"])
+      for (const auto& component : object["components"])
+        if (component["type"] == type) return component["fields"];
+    return nullptr;
   }
   static bool LogHas(const nlohmann::json& dump, const std::string& part) {
     for (const auto& line : dump["log"])
@@ -276,6 +284,30 @@ TEST_F(CliTest, TheMainGameSpeaksTheLanguageAskedFor) {
     EXPECT_EQ(labels["Canvas/Check/Label"], c.check) << c.options;
     EXPECT_EQ(labels["Canvas/Failure/Label"], c.failure) << c.options;
   }
+}
+
+// The command line's preferences file and card options reach the run they start.
+TEST_F(CliTest, TheRunReadsThePreferencesFileAndTheCardItIsGiven) {
+  const std::string stored =
+      R"({"int": {"SoundManagerDataMuteKey": 1}, "float": {"SoundManagerDataSeVolumeKey": 0.5}})";
+  const fs::path prefs = Write("preferences.json", stored);
+  const fs::path dump = dir / "dump.json";
+  Outcome run = Tovenra("--headless --frames 2 --prefs " + prefs.string() + " --dump " + dump.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json volume = FieldsOf(ReadJson(dump), "SoundManager")["volume"];
+  EXPECT_EQ(volume["mute"], true);
+  EXPECT_EQ(volume["se"], 0.5);
+  EXPECT_EQ(volume["bgm"], 1.0);
+  std::ifstream in(prefs);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored) << "nothing changed, nothing written";
+
+  run = Tovenra("--headless --frames 2 --scene CardPreview --card 10 --gender boy --distortion 0 --dump " +
+                dump.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const nlohmann::json preview = FieldsOf(ReadJson(dump), "CardPreview");
+  EXPECT_EQ(preview["card"], 10);
+  EXPECT_EQ(preview["gender"], "Boy");
+  EXPECT_EQ(preview["distortion"], 0.0);
 }
 
 }  // namespace

@@ -111,8 +111,6 @@ TEST_F(MainGameTest, TheDumpListsTheTextsAndTheButtonsUnderTheWhiteAsNotPressabl
 // Short for a correct guess, long for a failure and for the limit; none once the player
 // has turned them off.
 TEST_F(MainGameTest, VibrationsMarkTheSuccessTheFailureAndTheLimitUnlessTurnedOff) {
-  Prefs::UseMemory();
-  Prefs::DeleteAll();
   Start();
   CheckAnswer();
   ASSERT_TRUE(Tap("Canvas/Success"));
@@ -133,14 +131,13 @@ TEST_F(MainGameTest, VibrationsMarkTheSuccessTheFailureAndTheLimitUnlessTurnedOf
   EXPECT_EQ(platform.Vibrations(), (std::vector<int>{vibration::cShortMilliseconds, vibration::cLongMilliseconds,
                                                      vibration::cLongMilliseconds}));
 
-  Prefs::SetInt(vibration::cOffKey, 1);
+  runtime->GetPrefs().SetInt(vibration::cOffKey, 1);
   ASSERT_LE(Hold(
                 cFaceUp, [&] { return !round->isFading && !Shown("White"); }, 400),
             400);
   CheckAnswer();
   ASSERT_TRUE(Tap("Canvas/Failure"));
   EXPECT_EQ(platform.Vibrations().size(), 3u) << "turned off";
-  Prefs::DeleteKey(vibration::cOffKey);
 }
 
 TEST_F(MainGameTest, AFailureWaitsForOneHardShakeAboveThreeG) {

@@ -1,8 +1,9 @@
 // Loads the browser bundle in headless Chromium and drives it as a phone would, on a
 // phone-sized touch screen: boot, WebGL 2, the start overlay and sound, the motion sensor
 // (granted, refused, absent, the wrong way round) and the on-screen buttons, the wake
-// lock, a hidden tab, offline play, the pages behind the links, the language, pacing, a
-// whole game, and the bundle as a download (what a first visit costs, a file that fails).
+// lock, a hidden tab, offline play, the pages behind the links, the language, the stored
+// sound settings, pacing, a whole game, and the bundle as a download (what a first visit
+// costs, a file that fails).
 //   node web/test/browser_test.mjs [dir]     (default: build/web/dist; build it first)
 //   BROWSER_TEST_ONLY=text runs the cases whose names hold it; BROWSER_TEST_JOBS=n at once.
 // Every case also fails on a page error or a console error.
@@ -584,6 +585,20 @@ test('the language comes from the browser', async ({ browser, url }) => {
     } finally {
       await game.close();
     }
+  }
+});
+
+test('the sound settings come from the page\'s localStorage', async ({ browser, url }) => {
+  const context = await newPhoneContext(browser);
+  await context.addInitScript(() => localStorage.setItem('tovenra.preferences',
+    '{"int": {"SoundManagerDataMuteKey": 1}, "float": {"SoundManagerDataSeVolumeKey": 0.5}}'));
+  try {
+    const game = await openGame(browser, url, { context });
+    const volume = component(await game.dump(), 'Instance', 'SoundManager')?.fields.volume;
+    assert(volume?.mute === true && volume.se === 0.5 && volume.bgm === 1, 'volume: ' + show(volume));
+    game.checkNoProblems();
+  } finally {
+    await context.close();
   }
 });
 

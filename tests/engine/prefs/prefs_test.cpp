@@ -9,9 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include "engine/log/log.h"
+#include "engine/prefs/prefs_storage.h"
 #include "tests/support/temp_dir.h"
 
 namespace tov {
@@ -25,9 +27,11 @@ class PrefsTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
-  ~PrefsTest() override {
-    Prefs::UseMemory();
-    std::filesystem::remove_all(dir);
+  ~PrefsTest() override { std::filesystem::remove_all(dir); }
+
+  // What a run over `file` starts with.
+  static std::unique_ptr<Prefs> Open(const std::filesystem::path& file) {
+    return std::make_unique<Prefs>(MakeFilePrefsStorage(file));
   }
 
   static std::string Read(const std::filesystem::path& file) {
@@ -44,44 +48,45 @@ class PrefsTest : public ::testing::Test {
 };
 
 TEST_F(PrefsTest, AbsentKeysReadAsTheDefaultAndKindsStayApart) {
-  Prefs::UseMemory();
-  EXPECT_EQ(Prefs::GetInt("SoundManagerDataMuteKey", 0), 0);
-  EXPECT_EQ(Prefs::GetFloat("SoundManagerDataSeVolumeKey", 1.0f), 1.0f);
-  EXPECT_FALSE(Prefs::HasKey("SoundManagerDataMuteKey"));
-  Prefs::SetInt("mute", 2);
-  Prefs::SetFloat("volume", 0.5f);
-  EXPECT_EQ(Prefs::GetInt("mute", 0), 2);
-  EXPECT_EQ(Prefs::GetFloat("mute", -1.0f), -1.0f);  // an integer is not read as a float
-  EXPECT_EQ(Prefs::GetInt("volume", -1), -1);
-  Prefs::SetFloat("mute", 1.0f);  // setting replaces the kind
-  EXPECT_EQ(Prefs::GetFloat("mute", 0.0f), 1.0f);
-  Prefs::DeleteKey("mute");
-  EXPECT_FALSE(Prefs::HasKey("mute"));
-  EXPECT_TRUE(Prefs::HasKey("volume"));
-  Prefs::DeleteAll();
-  EXPECT_FALSE(Prefs::HasKey("volume"));
-  Prefs::Save();  // memory: nothing to write, nothing logged
+  Prefs prefs;
+  EXPECT_EQ(prefs.GetInt("SoundManagerDataMuteKey", 0), 0);
+  EXPECT_EQ(prefs.GetFloat("SoundManagerDataSeVolumeKey", 1.0f), 1.0f);
+  EXPECT_FALSE(prefs.HasKey("SoundManagerDataMuteKey"));
+  prefs.SetInt("mute", 2);
+  prefs.SetFloat("volume", 0.5f);
+  EXPECT_EQ(prefs.GetInt("mute", 0), 2);
+  EXPECT_EQ(prefs.GetFloat("mute", -1.0f), -1.0f);  // an integer is not read as a float
+  EXPECT_EQ(prefs.GetInt("volume", -1), -1);
+  prefs.SetFloat("mute", 1.0f);  // setting replaces the kind
+  EXPECT_EQ(prefs.GetFloat("mute", 0.0f), 1.0f);
+  prefs.DeleteKey("mute");
+  EXPECT_FALSE(prefs.HasKey("mute"));
+  EXPECT_TRUE(prefs.HasKey("volume"));
+  prefs.DeleteAll();
+  EXPECT_FALSE(prefs.HasKey("volume"));
+  prefs.Save();  // memory: nothing to write, nothing logged
+  EXPECT_EQ(prefs.StoreName(), "memory");
   EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(PrefsTest, ValuesRoundTripThroughAFile) {
-  Prefs::UseFile(file);
-  EXPECT_FALSE(Prefs::HasKey("a"));  // no file yet: no values, no complaint
-  Prefs::SetInt("a", -7);
-  Prefs::SetInt("big", 2147483647);
-  Prefs::SetFloat("tenth", 0.1f);
-  Prefs::SetFloat("one", 1.0f);
-  Prefs::Save();
-  Prefs::SetInt("unsaved", 1);
-  Prefs::UseFile(file);
-  EXPECT_EQ(Prefs::GetInt("a", 0), -7);
-  EXPECT_EQ(Prefs::GetInt("big", 0), 2147483647);
-  EXPECT_EQ(Prefs::GetFloat("tenth", 0.0f), 0.1f);
-  EXPECT_EQ(Prefs::GetFloat("one", 0.0f), 1.0f);
-  EXPECT_EQ(Prefs::GetInt("one", 5), 5);  // still a float after the trip
-  EXPECT_FALSE(Prefs::HasKey("unsaved"));
+  auto prefs = Open(file);
+  EXPECT_FALSE(prefs->HasKey("a"));  // no file yet: no values, no complaint
+  prefs->SetInt("a", -7);
+  prefs->SetInt("big", 2147483647);
+  prefs->SetFloat("tenth", 0.1f);
+  prefs->SetFloat("one", 1.0f);
+  prefs->Save();
+  prefs->SetInt("unsaved", 1);
+  prefs = Open(file);
+  EXPECT_EQ(prefs->GetInt("a", 0), -7);
+  EXPECT_EQ(prefs->GetInt("big", 0), 2147483647);
+  EXPECT_EQ(prefs->GetFloat("tenth", 0.0f), 0.1f);
+  EXPECT_EQ(prefs->GetFloat("one", 0.0f), 1.0f);
+  EXPECT_EQ(prefs->GetInt("one", 5), 5);  // still a float after the trip
+  EXPECT_FALSE(prefs->HasKey("unsaved"));
   EXPECT_EQ(FilesIn(file.parent_path()), 1u);  // no temporary file left behind
-  EXPECT_EQ(Prefs::StoreName(), file.string());
+  EXPECT_EQ(prefs->StoreName(), file.string());
   EXPECT_TRUE(Log::Lines().empty());
 }
 
@@ -99,8 +104,7 @@ TEST_F(PrefsTest, ACorruptFileReadsAsDefaultsWithAWarning) {
     Log::Clear();
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::trunc) << text;
-    Prefs::UseFile(file);
-    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_FALSE(Open(file)->HasKey("a"));
     ASSERT_EQ(Log::Lines().size(), 1u);
     EXPECT_NE(Log::Lines()[0].find(file.string()), std::string::npos) << Log::Lines()[0];
   }
@@ -149,27 +153,26 @@ TEST_F(PrefsTest, AFailedSaveKeepsThePreviousFileAndTriesAgainLater) {
   for (const WriteFailure& failure : failures) {
     SCOPED_TRACE(failure.name);
     std::filesystem::remove_all(file.parent_path());
-    Prefs::UseFile(file);
-    Prefs::SetFloat("SoundManagerDataBgmVolumeKey", 0.25f);
-    Prefs::Save();
+    auto prefs = Open(file);
+    prefs->SetFloat("SoundManagerDataBgmVolumeKey", 0.25f);
+    prefs->Save();
     const std::string before = Read(file);
     Log::Clear();
 
-    Prefs::SetFloat("SoundManagerDataBgmVolumeKey", 0.75f);
-    Prefs::SetInt("a key long enough to pass the size limit", 1);
+    prefs->SetFloat("SoundManagerDataBgmVolumeKey", 0.75f);
+    prefs->SetInt("a key long enough to pass the size limit", 1);
     failure.start(file.parent_path());
-    Prefs::Save();
+    prefs->Save();
     failure.end(file.parent_path());
 
     EXPECT_EQ(Read(file), before);
     EXPECT_EQ(FilesIn(file.parent_path()), 1u);
     ASSERT_EQ(Log::Lines().size(), 1u);
     EXPECT_NE(Log::Lines()[0].find(file.string()), std::string::npos) << Log::Lines()[0];
-    EXPECT_EQ(Prefs::GetFloat("SoundManagerDataBgmVolumeKey", 0.0f), 0.75f);  // still in memory
+    EXPECT_EQ(prefs->GetFloat("SoundManagerDataBgmVolumeKey", 0.0f), 0.75f);  // still in memory
 
-    Prefs::Save();  // the change is still pending, and now goes through
-    Prefs::UseFile(file);
-    EXPECT_EQ(Prefs::GetFloat("SoundManagerDataBgmVolumeKey", 0.0f), 0.75f);
+    prefs->Save();  // the change is still pending, and now goes through
+    EXPECT_EQ(Open(file)->GetFloat("SoundManagerDataBgmVolumeKey", 0.0f), 0.75f);
   }
 }
 

@@ -18,13 +18,14 @@ class CardPreviewTest : public testing::GameAssetsTest {
     if (!std::filesystem::exists(std::filesystem::path(TOVENRA_ASSET_DIR) / "atlases" / "portraits.json"))
       GTEST_SKIP() << "atlases/portraits.json of the build's asset tree is missing: build the portrait atlas first";
   }
-  void TearDown() override { LaunchOptions::Clear(); }
 };
 
 TEST_F(CardPreviewTest, ShowsTheCardAndDistortionTheCommandLineAsksFor) {
-  LaunchOptions::Set("card", "10");
-  LaunchOptions::Set("gender", "boy");
-  LaunchOptions::Set("distortion", "0");
+  LaunchOptions options;
+  options.Set("card", "10");
+  options.Set("gender", "boy");
+  options.Set("distortion", "0");
+  runtime->SetLaunchOptions(options);
   runtime->Boot("CardPreview");
   RunFrames(2);
 

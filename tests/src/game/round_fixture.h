@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -34,8 +33,6 @@ class RoundTest : public CardsTest {
   using State = MainGameManager::State;
 
   RoundTest() {
-    Prefs::UseMemory();
-    Prefs::DeleteAll();
     for (const char* se : {"Tovenra_change", "Tovenra_Powaowa", "Tovenra_Chari", "Tovenra_answer", "Tovenra_Howanmp3"})
       WriteClip("Audio/SE/" + std::string(se) + ".wav");
     WriteClip("Audio/BGM/Tovenra_wait.wav");

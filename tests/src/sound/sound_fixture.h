@@ -1,12 +1,11 @@
 // A headless runtime with a sound manager on small clips of known lengths, written as WAV
-// files into the test's asset folder, and an empty in-memory preferences store.
+// files into the test's asset folder, and the run's empty in-memory preferences store.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/prefs/prefs.h"
 #include "src/sound/sound_manager.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/runtime_fixture.h"
@@ -28,11 +27,6 @@ class SoundFixture : public RuntimeTest {
   static constexpr float cLongSeconds = 3.0f;
   static constexpr float cThemeSeconds = 25.0f;
   static constexpr float cFrame = 1.0f / 60.0f;
-
-  SoundFixture() {
-    Prefs::UseMemory();
-    Prefs::DeleteAll();
-  }
 
   void WriteClips() {
     WriteWav(assets / "Audio/SE/se_long.wav", cLongSeconds);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/automation/dump.h"
+#include "engine/prefs/prefs.h"
 #include "src/sound/key_not_found_error.h"
 #include "src/sound/sound_extentions.h"
 #include "tests/src/sound/sound_fixture.h"
@@ -95,9 +96,9 @@ class SoundManagerReadTest : public testing::SoundFixture, public ::testing::Wit
 
 TEST_P(SoundManagerReadTest, CreationReadsTheStoredVolumesAndLogsThem) {
   const StoredVolumes& c = GetParam();
-  if (c.mute) Prefs::SetInt(SoundManager::cSaveMuteKey, *c.mute);
-  if (c.se) Prefs::SetFloat(SoundManager::cSaveSeVolumeKey, *c.se);
-  if (c.bgm) Prefs::SetFloat(SoundManager::cSaveBgmVolumeKey, *c.bgm);
+  if (c.mute) runtime->GetPrefs().SetInt(SoundManager::cSaveMuteKey, *c.mute);
+  if (c.se) runtime->GetPrefs().SetFloat(SoundManager::cSaveSeVolumeKey, *c.se);
+  if (c.bgm) runtime->GetPrefs().SetFloat(SoundManager::cSaveBgmVolumeKey, *c.bgm);
   WriteClips();
   SoundManager& manager = CreateManager();
 
@@ -129,9 +130,9 @@ TEST_F(SoundManagerCreationTest, SaveWritesTheThreeKeysAndReadTakesThemBack) {
   SoundManager& manager = CreateManager();
   manager.Volume(SoundVolume{0.25f, 0.75f, true});
   manager.Save();
-  EXPECT_EQ(Prefs::GetInt(SoundManager::cSaveMuteKey, -1), 1);
-  EXPECT_EQ(Prefs::GetFloat(SoundManager::cSaveSeVolumeKey, -1.0f), 0.75f);
-  EXPECT_EQ(Prefs::GetFloat(SoundManager::cSaveBgmVolumeKey, -1.0f), 0.25f);
+  EXPECT_EQ(runtime->GetPrefs().GetInt(SoundManager::cSaveMuteKey, -1), 1);
+  EXPECT_EQ(runtime->GetPrefs().GetFloat(SoundManager::cSaveSeVolumeKey, -1.0f), 0.75f);
+  EXPECT_EQ(runtime->GetPrefs().GetFloat(SoundManager::cSaveBgmVolumeKey, -1.0f), 0.25f);
 
   manager.volume.Reset();
   manager.Read();
@@ -141,7 +142,7 @@ TEST_F(SoundManagerCreationTest, SaveWritesTheThreeKeysAndReadTakesThemBack) {
 
   manager.volume.mute = false;
   manager.Save();
-  EXPECT_EQ(Prefs::GetInt(SoundManager::cSaveMuteKey, -1), 0);
+  EXPECT_EQ(runtime->GetPrefs().GetInt(SoundManager::cSaveMuteKey, -1), 0);
 }
 
 // ---- lookups and errors ----
