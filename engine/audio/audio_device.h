@@ -36,5 +36,11 @@ std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
 // one Log::Warning line: "audio: no device (<why>); the game plays silently". In builds
 // without OpenAL (headless-only), always the silent device with that line.
 std::unique_ptr<AudioDevice> OpenAudioDevice();
+// Silent through the first frame; opens OpenAudioDevice() in the second frame's audio
+// step and hands it everything from then on. The platforms install this one, so the first
+// frame waits for no output device (opening the browser's takes some 300 ms, and its sound
+// could not start before the player's first tap anyway). Named as the device it stands for:
+// "silent" until it opens.
+std::unique_ptr<AudioDevice> OpenAudioDeviceAfterFirstFrame();
 
 }  // namespace tov
