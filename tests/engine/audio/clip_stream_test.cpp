@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -57,13 +58,15 @@ class ClipStreamTest : public ::testing::Test {
   AssetContext assets{root, render, clipCache};
 };
 
-// What one source playing `clip` sounds like, mixed in blocks as the OpenAL device does.
+// What one source playing `clip` sounds like, mixed in blocks as the OpenAL device does,
+// from `seconds` into the clip.
 std::vector<float> Play(const std::shared_ptr<AudioClip>& clip, std::size_t frames, bool loop, int rate,
-                        bool* stillPlaying = nullptr) {
+                        bool* stillPlaying = nullptr, float seconds = 0.0f) {
   AudioSource source;
   source.SetClip(clip);
   source.loop = loop;
   source.Play();
+  source.SetTime(seconds);
   AudioMixer mixer(rate);
   std::vector<float> out(frames * 2);
   constexpr std::size_t cBlock = 512;
@@ -111,6 +114,19 @@ TEST_F(ClipStreamTest, StreamedMusicSoundsExactlyAsTheWholeDecodeThroughItsEndAn
   }
   EXPECT_EQ(AudioClip::Load(cData / "sweep.ogg")->FrameCount(), cSweepFrames);
   EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(ClipStreamTest, APositionSetMidwaySoundsAsTheWholeDecodeThere) {
+  const auto whole = AudioClip::Load(cData / "sweep.ogg");
+  const auto streamed = Music(Bytes(cData / "sweep.ogg"));
+  for (const float seconds : {0.6f, 1.2f, 1.49f, 0.0f}) {
+    SCOPED_TRACE(seconds);
+    const auto expected = Play(whole, cSweepFrames, true, 8000, nullptr, seconds);
+    const auto heard = Play(streamed, cSweepFrames, true, 8000, nullptr, seconds);
+    float worst = 0.0f;
+    for (std::size_t i = 0; i < expected.size(); ++i) worst = std::max(worst, std::abs(expected[i] - heard[i]));
+    EXPECT_LT(worst, 1e-4f);
+  }
 }
 
 TEST_F(ClipStreamTest, DamagedStreamsEndTheirSoundWithOneErrorAndNeverReadPastTheFile) {
