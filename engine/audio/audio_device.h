@@ -4,8 +4,8 @@
 // Audio) and a silent one (headless, and wherever no sound output opens). Both advance the
 // sources' play state and positions the same way, so tests and scripted play behave as on
 // a device. The process has one device at a time, reached through Audio(): silent until a
-// platform installs another, and owned by the process (the platform installs it at start
-// and puts a silent one back when it closes).
+// platform installs another, and owned by the process (the platform installs
+// OpenAudioDeviceAfterFirstFrame() at start and puts a silent one back when it closes).
 #pragma once
 
 #include <memory>
