@@ -72,7 +72,8 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& file, Us
     return clip;
   }
   const double seconds = static_cast<double>(shape.frames) / shape.sampleRate;
-  clip->streamed_ = use == Use::Music || seconds > cStreamAboveSeconds;
+  // A long WAV effect stays whole: it costs no decoding, and streaming saves only a factor of two.
+  clip->streamed_ = use == Use::Music || (ogg && seconds > cStreamAboveSeconds);
   const std::size_t capSeconds = clip->streamed_ ? audio_detail::cMaxStreamedSeconds : audio_detail::cMaxClipSeconds;
   if (shape.frames > capSeconds * static_cast<std::size_t>(shape.sampleRate))
     throw AssetError(where + ": longer than the " + std::to_string(capSeconds) + " seconds a clip may last");

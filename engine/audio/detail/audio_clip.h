@@ -2,8 +2,8 @@
 // file, shared by the sources that play it (by shared_ptr).
 //
 // A clip is held one of two ways. Whole: decoded into memory as interleaved float samples
-// in -1..1, which the mixer reads without copying. Streamed (music, or any clip longer
-// than cStreamAboveSeconds): its file's bytes, decoded a little ahead of the play position
+// in -1..1, which the mixer reads without copying. Streamed (music, or an Ogg Vorbis clip
+// longer than cStreamAboveSeconds): its file's bytes, decoded a little ahead of the play position
 // by each source that plays it (engine/audio/detail/clip_stream.h), so a long piece costs
 // its file's size, not minutes of samples, and nothing is decoded until it is heard. Either way the length is known
 // when the clip is opened, so lengths and play positions read the same before and after any decoding.
@@ -25,7 +25,7 @@ struct AssetContext;
 
 class AudioClip {
  public:
-  // Music is streamed; an effect is decoded whole unless it is long.
+  // Music is streamed; an effect is decoded whole unless it is a long Ogg Vorbis clip.
   enum class Use { Effect, Music };
   static constexpr double cStreamAboveSeconds = 30.0;
 
