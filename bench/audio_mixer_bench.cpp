@@ -3,13 +3,18 @@
 // of output per iteration in the OpenAL device's 512-frame blocks, at the clips' own rate
 // and with resampling; its time is the CPU cost per second of audio. BM_AudioSilentFrame is one
 // frame of the silent device, BM_AudioSourcePlay restarts every source; both report allocations.
+// BM_AudioMusicFrame is one 60 Hz frame of the title music (its Ogg file, looping, resampled
+// to 48 kHz) decoded whole beforehand or streamed: the streamed figure includes decoding.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "engine/audio/audio_decoders.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -76,5 +81,35 @@ void BM_AudioSourcePlay(benchmark::State& state) {
   allocations.Report(state, "17 plays");
 }
 BENCHMARK(BM_AudioSourcePlay);
+
+void BM_AudioMusicFrame(benchmark::State& state) {
+  const bool streamed = state.range(0) != 0;
+  const std::string file = TOVENRA_ASSET_DIR "/../web-generated/Audio/BGM/tovenrabgm.ogg";
+  std::shared_ptr<tov::AudioClip> clip;
+  if (streamed) {
+    clip = tov::AudioClip::Load(file, tov::AudioClip::Use::Music);
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto decoded = tov::audio_detail::DecodeVorbis(bytes, file);
+    clip = tov::AudioClip::FromSamples("tovenrabgm", decoded.channels, decoded.sampleRate, std::move(decoded.samples));
+  }
+  tov::AudioSource source;
+  source.SetClip(clip);
+  source.loop = true;
+  source.Play();
+  constexpr int cOutputRate = 48000;
+  constexpr std::size_t cFrameFrames = cOutputRate / 60;
+  tov::AudioMixer mixer(cOutputRate);
+  std::vector<float> block(cFrameFrames * tov::AudioMixer::cChannels);
+  tovbench::AllocationMeter allocations;
+  for (auto _ : state) {
+    mixer.Mix(block.data(), cFrameFrames);
+    benchmark::DoNotOptimize(block.data());
+  }
+  allocations.Report(state, "frame");
+  state.SetLabel(streamed ? "streamed" : "whole");
+}
+BENCHMARK(BM_AudioMusicFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

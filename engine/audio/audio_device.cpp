@@ -13,6 +13,23 @@ class SilentAudioDevice final : public AudioDevice {
   void Update(double deltaSeconds) override { AudioMixer::Advance(deltaSeconds); }
 };
 
+class OpenedAfterFirstFrame final : public AudioDevice {
+ public:
+  std::string_view Name() const override { return opened_ ? opened_->Name() : "silent"; }
+  void Update(double deltaSeconds) override {
+    if (!opened_ && ++updates_ < 2) {
+      AudioMixer::Advance(deltaSeconds);
+      return;
+    }
+    if (!opened_) opened_ = OpenAudioDevice();
+    opened_->Update(deltaSeconds);
+  }
+
+ private:
+  int updates_ = 0;
+  std::unique_ptr<AudioDevice> opened_;
+};
+
 std::unique_ptr<AudioDevice>& Current() {
   static std::unique_ptr<AudioDevice> device = CreateSilentAudioDevice();
   return device;
@@ -21,6 +38,8 @@ std::unique_ptr<AudioDevice>& Current() {
 }  // namespace
 
 std::unique_ptr<AudioDevice> CreateSilentAudioDevice() { return std::make_unique<SilentAudioDevice>(); }
+
+std::unique_ptr<AudioDevice> OpenAudioDeviceAfterFirstFrame() { return std::make_unique<OpenedAfterFirstFrame>(); }
 
 AudioDevice& Audio() { return *Current(); }
 

@@ -4,8 +4,8 @@
 // Audio) and a silent one (headless, and wherever no sound output opens). Both advance the
 // sources' play state and positions the same way, so tests and scripted play behave as on
 // a device. The process has one device at a time, reached through Audio(): silent until a
-// platform installs another, and owned by the process (the platform installs it at start
-// and puts a silent one back when it closes).
+// platform installs another, and owned by the process (the platform installs
+// OpenAudioDeviceAfterFirstFrame() at start and puts a silent one back when it closes).
 #pragma once
 
 #include <memory>
@@ -36,5 +36,11 @@ std::unique_ptr<AudioDevice> CreateSilentAudioDevice();
 // one Log::Warning line: "audio: no device (<why>); the game plays silently". In builds
 // without OpenAL (headless-only), always the silent device with that line.
 std::unique_ptr<AudioDevice> OpenAudioDevice();
+// Silent through the first frame; opens OpenAudioDevice() in the second frame's audio
+// step and hands it everything from then on. The platforms install this one, so the first
+// frame waits for no output device (opening the browser's takes some 300 ms, and its sound
+// could not start before the player's first tap anyway). Named as the device it stands for:
+// "silent" until it opens.
+std::unique_ptr<AudioDevice> OpenAudioDeviceAfterFirstFrame();
 
 }  // namespace tov

@@ -12,7 +12,11 @@
 namespace tov {
 namespace {
 
-constexpr const char* cClipFolders[] = {"Audio/SE", "Audio/BGM"};
+struct ClipFolder {
+  const char* folder;
+  AudioClip::Use use;
+};
+constexpr ClipFolder cClipFolders[] = {{"Audio/SE", AudioClip::Use::Effect}, {"Audio/BGM", AudioClip::Use::Music}};
 
 std::string LowerExtension(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
@@ -45,7 +49,7 @@ std::map<std::string, std::filesystem::path> ClipFiles(const std::filesystem::pa
   return files;
 }
 
-std::shared_ptr<AudioClip> LoadShared(AudioClipCache& clips, const std::filesystem::path& file) {
+std::shared_ptr<AudioClip> OpenShared(AudioClipCache& clips, const std::filesystem::path& file, AudioClip::Use use) {
   auto& cache = clips.entries;
   std::error_code error;
   const std::string key = std::filesystem::absolute(file, error).lexically_normal().string();
@@ -56,18 +60,19 @@ std::shared_ptr<AudioClip> LoadShared(AudioClipCache& clips, const std::filesyst
     if (auto clip = it->second.clip.lock()) return clip;
   }
   std::erase_if(cache, [](const auto& entry) { return entry.second.clip.expired(); });
-  auto clip = AudioClip::Load(file);
+  auto clip = AudioClip::Open(file, use);
   cache[key] = AudioClipCache::Entry{clip, modified, size};
   return clip;
 }
 
 }  // namespace
 
-std::vector<std::shared_ptr<AudioClip>> LoadAllClips(AssetContext& assets, const std::string& folder) {
+std::vector<std::shared_ptr<AudioClip>> OpenAllClips(AssetContext& assets, const std::string& folder,
+                                                     AudioClip::Use use) {
   std::vector<std::shared_ptr<AudioClip>> clips;
   for (const auto& [name, file] : ClipFiles(assets.root / folder)) {
     try {
-      clips.push_back(LoadShared(assets.clips, file));
+      clips.push_back(OpenShared(assets.clips, file, use));
     } catch (const std::exception& e) {  // AssetError, or a decoder's refusal of what it found
       Log::Error(std::string("audio: ") + e.what() + "; the clip is skipped");
     }
@@ -76,9 +81,9 @@ std::vector<std::shared_ptr<AudioClip>> LoadAllClips(AssetContext& assets, const
 }
 
 std::shared_ptr<AudioClip> FindClip(AssetContext& assets, const std::string& name) {
-  for (const char* folder : cClipFolders) {
-    auto files = ClipFiles(assets.root / folder);
-    if (auto it = files.find(name); it != files.end()) return LoadShared(assets.clips, it->second);
+  for (const ClipFolder& folder : cClipFolders) {
+    auto files = ClipFiles(assets.root / folder.folder);
+    if (auto it = files.find(name); it != files.end()) return OpenShared(assets.clips, it->second, folder.use);
   }
   return nullptr;
 }

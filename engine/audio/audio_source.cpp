@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/audio/detail/clip_stream.h"
+
 namespace tov {
 
 AudioSource* AudioSource::firstLive_ = nullptr;
@@ -24,13 +26,16 @@ AudioSource::~AudioSource() {
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip == clip_.Shared()) return;
   Stop();
+  stream_.reset();
   clip_ = AudioClipRef(std::move(clip));
 }
 
 void AudioSource::Play() {
   position_ = 0.0;
-  playing_ = clip_ && clip_.Get()->FrameCount() > 0;
   fresh_ = true;
+  AudioClip* clip = clip_.Get();
+  playing_ = clip && clip->Prepare() && clip->FrameCount() > 0;
+  if (playing_ && clip->IsStreamed() && !stream_) stream_ = std::make_unique<ClipStream>(*clip);
 }
 
 void AudioSource::Stop() {

@@ -19,6 +19,8 @@
 
 namespace tov {
 
+class ClipStream;
+
 class AudioSource : public Component {
  public:
   // Loudness factor; mixed clamped to 0..1, so a fade may overshoot for a frame unheard.
@@ -39,7 +41,8 @@ class AudioSource : public Component {
   const std::shared_ptr<AudioClip>& Clip() const { return clip_.Shared(); }
 
   // Plays the clip from its start, also when it was playing or halted midway. Without a
-  // clip nothing plays.
+  // clip, or with one that cannot be decoded, nothing plays. A whole clip not yet decoded
+  // is decoded here; a streamed one gets its stream (engine/audio/detail/clip_stream.h).
   void Play();
   // Stops and puts the position back at 0.
   void Stop();
@@ -76,6 +79,8 @@ class AudioSource : public Component {
   // started begins at its gain.
   float appliedGain_ = 0.0f;
   bool fresh_ = true;
+  // The streamed clip's decoder and window, made when such a clip first starts.
+  std::unique_ptr<ClipStream> stream_;
 
   // Every constructed source, linked through the source itself so that making, playing
   // and mixing sources never allocates.

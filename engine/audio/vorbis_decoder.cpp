@@ -77,6 +77,49 @@ constexpr std::size_t cFirstArenaBytes = std::size_t(256) << 10;
 constexpr std::size_t cMaxArenaBytes = std::size_t(64) << 20;
 constexpr std::size_t cMaxHintFrames = std::size_t(1) << 21;  // 44 s at 48 kHz
 
+// Opens `bytes` in `arena`, growing it as the stream needs; nullptr with `error` set when
+// it cannot.
+stb_vorbis* OpenInArena(const std::vector<unsigned char>& bytes, std::vector<char>& arena, int& error) {
+  stb_vorbis* vorbis = nullptr;
+  for (std::size_t size = std::max(arena.size(), cFirstArenaBytes); !vorbis && size <= cMaxArenaBytes; size *= 4) {
+    if (arena.size() < size) arena.resize(size);
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    error = 0;
+    vorbis = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+    if (error != VORBIS_outofmem) break;
+  }
+  return vorbis;
+}
+
+// A damaged stream can decode to NaN or infinities; they would poison the whole mix.
+void Sanitise(float* samples, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    samples[i] = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
+}
+
+// The identification header (the first packet, on the first page): 30 bytes of which the
+// channels, the rate and the larger block size matter here.
+struct IdHeader {
+  long long channels = 0;
+  long long sampleRate = 0;
+  std::size_t maxFramesPerPacket = 0;
+};
+
+bool ReadIdHeader(const std::vector<unsigned char>& bytes, IdHeader& id) {
+  if (bytes.size() < 28 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes[26] == 0) return false;
+  const std::size_t body = 27 + std::size_t(bytes[26]);
+  if (bytes[27] < 30 || body + 30 > bytes.size()) return false;
+  const unsigned char* p = bytes.data() + body;
+  if (p[0] != 1 || std::memcmp(p + 1, "vorbis", 6) != 0) return false;
+  id.channels = p[11];
+  id.sampleRate = U32(p + 12);
+  const int largeBlockBits = p[28] >> 4;
+  if (largeBlockBits < 6 || largeBlockBits > 13) return false;
+  // A packet completes at most half of the larger block.
+  id.maxFramesPerPacket = std::size_t(1) << (largeBlockBits - 1);
+  return true;
+}
+
 }  // namespace
 
 DecodedAudio DecodeVorbis(const std::vector<unsigned char>& bytes, const std::string& file) {
@@ -84,13 +127,7 @@ DecodedAudio DecodeVorbis(const std::vector<unsigned char>& bytes, const std::st
     throw AssetError(file + ": not a readable Ogg Vorbis file (no complete comment header)");
   int error = 0;
   std::vector<char> arena;
-  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(nullptr, &stb_vorbis_close);
-  for (std::size_t size = cFirstArenaBytes; !vorbis && size <= cMaxArenaBytes; size *= 4) {
-    arena.resize(size);
-    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(size)};
-    vorbis.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
-    if (error != VORBIS_outofmem) break;
-  }
+  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> vorbis(OpenInArena(bytes, arena, error), &stb_vorbis_close);
   if (!vorbis)
     throw AssetError(file + ": not a readable Ogg Vorbis file (decoder error " + std::to_string(error) + ")");
   const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
@@ -123,9 +160,85 @@ DecodedAudio DecodeVorbis(const std::vector<unsigned char>& bytes, const std::st
   }
   if (frames == 0) throw AssetError(file + ": the Ogg Vorbis stream holds no decodable sound");
   out.samples.resize(frames * out.channels);
-  // A damaged stream can decode to NaN or infinities; they would poison the whole mix.
-  for (float& s : out.samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  Sanitise(out.samples.data(), out.samples.size());
   return out;
+}
+
+ClipShape ProbeVorbis(const std::vector<unsigned char>& bytes, const std::string& file) {
+  if (!CommentHeaderFits(bytes))
+    throw AssetError(file + ": not a readable Ogg Vorbis file (no complete comment header)");
+  IdHeader id;
+  if (!ReadIdHeader(bytes, id))
+    throw AssetError(file + ": not a readable Ogg Vorbis file (no complete identification header)");
+  if (const std::string problem = StreamProblem(id.sampleRate, id.channels); !problem.empty())
+    throw AssetError(file + ": " + problem);
+  ClipShape shape;
+  shape.channels = static_cast<int>(std::min<long long>(id.channels, 2));
+  shape.sampleRate = static_cast<int>(id.sampleRate);
+  shape.lengthTrusted = true;
+  // The most sound the packets so far can hold; a granule position past it is a lie.
+  std::uint64_t possible = 0;
+  for (std::size_t at = 0; at + 27 <= bytes.size();) {
+    const unsigned char* page = bytes.data() + at;
+    if (std::memcmp(page, "OggS", 4) != 0) break;
+    const std::size_t segments = page[26];
+    std::size_t end = at + 27 + segments;
+    if (end > bytes.size()) break;
+    std::uint64_t packetsEnding = 0;
+    for (std::size_t s = 0; s < segments; ++s) {
+      end += page[27 + s];
+      if (page[27 + s] < 255) ++packetsEnding;
+    }
+    if (end > bytes.size()) break;  // cut short: its packets are never decoded
+    possible += packetsEnding * id.maxFramesPerPacket;
+    const std::uint64_t granule = std::uint64_t(U32(page + 6)) | std::uint64_t(U32(page + 10)) << 32;
+    if (granule != ~std::uint64_t(0)) {  // all ones: no packet ends on this page
+      if (granule > possible || granule < shape.frames) shape.lengthTrusted = false;
+      if (granule <= possible) shape.frames = static_cast<std::size_t>(granule);
+    }
+    at = end;
+  }
+  // No whole page of sound: only the decoder can say what is wrong.
+  if (shape.frames == 0) shape.lengthTrusted = false;
+  return shape;
+}
+
+VorbisStream::VorbisStream(const std::vector<unsigned char>& bytes, int channels)
+    : bytes_(bytes), channels_(channels), arena_(cFirstArenaBytes) {}
+
+VorbisStream::~VorbisStream() {
+  if (vorbis_) stb_vorbis_close(vorbis_);
+}
+
+bool VorbisStream::Opened() {
+  if (vorbis_) return true;
+  if (!problem_.empty()) return false;
+  int error = 0;
+  vorbis_ = OpenInArena(bytes_, arena_, error);
+  if (!vorbis_) problem_ = "not a readable Ogg Vorbis stream (decoder error " + std::to_string(error) + ")";
+  return vorbis_ != nullptr;
+}
+
+std::size_t VorbisStream::Read(float* interleaved, std::size_t frames) {
+  if (!Opened()) return 0;
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t want = std::min<std::size_t>(frames - done, std::size_t(1) << 16);
+    const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels_, interleaved + done * channels_,
+                                                             static_cast<int>(want * channels_));
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  Sanitise(interleaved, done * channels_);
+  return done;
+}
+
+bool VorbisStream::Seek(std::size_t frame) {
+  if (!Opened()) return false;
+  const int reached =
+      frame == 0 ? stb_vorbis_seek_start(vorbis_) : stb_vorbis_seek(vorbis_, static_cast<unsigned int>(frame));
+  if (!reached) problem_ = "cannot seek to frame " + std::to_string(frame);
+  return reached != 0;
 }
 
 }  // namespace tov::audio_detail

@@ -49,9 +49,18 @@ float SampleAt(const unsigned char* p, std::uint16_t format, int bits) {
   }
 }
 
-}  // namespace
+// Where the samples are and how they are stored, every header field checked.
+struct WavLayout {
+  std::uint16_t format = 0;
+  int fileChannels = 0;
+  int bits = 0;
+  std::uint32_t sampleRate = 0;
+  std::uint16_t blockAlign = 0;
+  const unsigned char* data = nullptr;
+  std::size_t frames = 0;
+};
 
-DecodedAudio DecodeWav(const std::vector<unsigned char>& bytes, const std::string& file) {
+WavLayout ReadLayout(const std::vector<unsigned char>& bytes, const std::string& file) {
   auto fail = [&file](const std::string& problem) -> AssetError {
     return AssetError(file + ": not a readable WAV file: " + problem);
   };
@@ -78,34 +87,81 @@ DecodedAudio DecodeWav(const std::vector<unsigned char>& bytes, const std::strin
   if (!fmt || fmtSize < 16) throw fail("no format chunk");
   if (!data) throw fail("no data chunk");
 
-  std::uint16_t format = U16(fmt);
-  const int channels = U16(fmt + 2);
-  const auto sampleRate = U32(fmt + 4);
-  const std::uint16_t blockAlign = U16(fmt + 12);
-  const int bits = U16(fmt + 14);
-  if (format == cFormatExtensible) {
+  WavLayout layout;
+  layout.format = U16(fmt);
+  layout.fileChannels = U16(fmt + 2);
+  layout.sampleRate = U32(fmt + 4);
+  layout.blockAlign = U16(fmt + 12);
+  layout.bits = U16(fmt + 14);
+  if (layout.format == cFormatExtensible) {
     if (fmtSize < 40) throw fail("extensible format chunk too short");
-    format = U16(fmt + 24);  // the first two bytes of the sub-format GUID
+    layout.format = U16(fmt + 24);  // the first two bytes of the sub-format GUID
   }
-  const bool pcm = format == cFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-  const bool floating = format == cFormatFloat && (bits == 32 || bits == 64);
+  const int bits = layout.bits;
+  const bool pcm = layout.format == cFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+  const bool floating = layout.format == cFormatFloat && (bits == 32 || bits == 64);
   if (!pcm && !floating)
-    throw fail("unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
-  if (const std::string problem = StreamProblem(sampleRate, channels); !problem.empty()) throw fail(problem);
-  const int bytesPerSample = bits / 8;
-  if (blockAlign != channels * bytesPerSample) throw fail("block size does not match the sample format");
-
-  DecodedAudio out;
-  out.channels = std::min(channels, 2);
-  out.sampleRate = static_cast<int>(sampleRate);
-  const std::size_t frames = dataSize / blockAlign;
-  if (frames > cMaxClipSeconds * sampleRate)
+    throw fail("unsupported sample format " + std::to_string(layout.format) + " with " + std::to_string(bits) +
+               " bits");
+  if (const std::string problem = StreamProblem(layout.sampleRate, layout.fileChannels); !problem.empty())
+    throw fail(problem);
+  if (layout.blockAlign != layout.fileChannels * (bits / 8)) throw fail("block size does not match the sample format");
+  layout.data = data;
+  layout.frames = dataSize / layout.blockAlign;
+  if (layout.frames > cMaxClipSeconds * layout.sampleRate)
     throw fail("longer than the " + std::to_string(cMaxClipSeconds) + " seconds a clip may last");
-  out.samples.resize(frames * out.channels);
-  for (std::size_t f = 0; f < frames; ++f) {
-    const unsigned char* frame = data + f * blockAlign;
+  return layout;
+}
+
+class WavStream final : public StreamDecoder {
+ public:
+  explicit WavStream(const std::vector<unsigned char>& bytes) : layout_(ReadLayout(bytes, "")) {}
+
+  std::size_t Read(float* interleaved, std::size_t frames) override {
+    const std::size_t count = std::min(frames, layout_.frames - std::min(next_, layout_.frames));
+    const int channels = std::min(layout_.fileChannels, 2);
+    const int bytesPerSample = layout_.bits / 8;
+    for (std::size_t f = 0; f < count; ++f) {
+      const unsigned char* frame = layout_.data + (next_ + f) * layout_.blockAlign;
+      for (int c = 0; c < channels; ++c)
+        interleaved[f * channels + c] = SampleAt(frame + c * bytesPerSample, layout_.format, layout_.bits);
+    }
+    next_ += count;
+    return count;
+  }
+
+  bool Seek(std::size_t frame) override {
+    next_ = frame;
+    return frame <= layout_.frames;
+  }
+
+ private:
+  WavLayout layout_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StreamDecoder> StreamWav(const std::vector<unsigned char>& bytes) {
+  return std::make_unique<WavStream>(bytes);
+}
+
+ClipShape ProbeWav(const std::vector<unsigned char>& bytes, const std::string& file) {
+  const WavLayout layout = ReadLayout(bytes, file);
+  return {std::min(layout.fileChannels, 2), static_cast<int>(layout.sampleRate), layout.frames, true};
+}
+
+DecodedAudio DecodeWav(const std::vector<unsigned char>& bytes, const std::string& file) {
+  const WavLayout layout = ReadLayout(bytes, file);
+  const int bytesPerSample = layout.bits / 8;
+  DecodedAudio out;
+  out.channels = std::min(layout.fileChannels, 2);
+  out.sampleRate = static_cast<int>(layout.sampleRate);
+  out.samples.resize(layout.frames * out.channels);
+  for (std::size_t f = 0; f < layout.frames; ++f) {
+    const unsigned char* frame = layout.data + f * layout.blockAlign;
     for (int c = 0; c < out.channels; ++c)
-      out.samples[f * out.channels + c] = SampleAt(frame + c * bytesPerSample, format, bits);
+      out.samples[f * out.channels + c] = SampleAt(frame + c * bytesPerSample, layout.format, layout.bits);
   }
   return out;
 }

@@ -253,7 +253,7 @@ class DesktopPlatform final : public Platform {
       Log::Info("desktop: " + SdlFailure("SDL_GL_SetSwapInterval(0)") + "; frames may also wait for the display");
     language_ = DesktopSystemLanguage();
     OpenMotionSource();
-    SetAudioDevice(OpenAudioDevice());
+    SetAudioDevice(OpenAudioDeviceAfterFirstFrame());
     return true;
   }
 

@@ -206,7 +206,7 @@ WebPlatform::WebPlatform() {
   } else if (emscripten_set_devicemotion_callback(this, EM_FALSE, &Events::Motion) != EMSCRIPTEN_RESULT_SUCCESS) {
     Log::Warning("web: the motion sensor could not be followed; the phone reads as lying still");
   }
-  SetAudioDevice(OpenAudioDevice());
+  SetAudioDevice(OpenAudioDeviceAfterFirstFrame());
 }
 
 WebPlatform::~WebPlatform() {

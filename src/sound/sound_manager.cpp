@@ -45,8 +45,9 @@ void SoundManager::Awake() {
   }
 
   AssetContext& assets = self.GetRuntime().GetAssets();
-  seClips = LoadAllClips(assets, "Audio/SE");
-  bgmClips = LoadAllClips(assets, "Audio/BGM");
+  seClips = OpenAllClips(assets, "Audio/SE");
+  bgmClips = OpenAllClips(assets, "Audio/BGM", AudioClip::Use::Music);
+  warmed_ = 0;
   for (std::size_t i = 0; i < seClips.size(); ++i) seIndexes_.insert_or_assign(seClips[i]->Name(), static_cast<int>(i));
   for (std::size_t i = 0; i < bgmClips.size(); ++i)
     bgmIndexes_.insert_or_assign(bgmClips[i]->Name(), static_cast<int>(i));
@@ -57,6 +58,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Update() {
+  WarmNextClip();
   AudioSource& bgm = *bgmSource_;
   bgm.mute = volume.mute;
   for (const Ref<AudioSource>& source : seSources_) source->mute = volume.mute;
@@ -162,6 +164,19 @@ void SoundManager::Read() {
   volume.mute = prefs.GetInt(cSaveMuteKey, 0) == 1;
   volume.se = prefs.GetFloat(cSaveSeVolumeKey, 1.0f);
   volume.bgm = prefs.GetFloat(cSaveBgmVolumeKey, 1.0f);
+}
+
+void SoundManager::WarmNextClip() {
+  if (Time().FrameCount() < 1) return;  // the first frame waits for no decoding
+  const std::size_t total = seClips.size() + bgmClips.size();
+  while (warmed_ < total) {
+    AudioClip& clip = warmed_ < seClips.size() ? *seClips[warmed_] : *bgmClips[warmed_ - seClips.size()];
+    ++warmed_;
+    if (!clip.IsPrepared()) {
+      clip.Prepare();
+      return;
+    }
+  }
 }
 
 bool SoundManager::DebugLogOn() const { return cDevelopmentBuild && isDebugLog; }

@@ -4,8 +4,11 @@
 //
 // The session adds it to the persistent "Instance" object; it lives for the whole run and is
 // reached as SoundManager::Instance(). Creating it adds its 17 audio sources to its own
-// object, loads every clip of "Audio/SE" and "Audio/BGM" and reads the stored volumes, so
-// music can start before the first frame. Every play request returns a Handle (see
+// object, opens every clip of "Audio/SE" (effects) and "Audio/BGM" (music, streamed where
+// it is Ogg Vorbis) and reads the stored volumes, so music can start before the first
+// frame. Opening reads headers only: from the second frame on, the manager decodes one
+// clip held whole a frame, effects first, so the first frame waits for no decoding and a
+// first play finds its clip ready (one played sooner decodes as it starts). Every play request returns a Handle (see
 // sound_manager_handle.h), or nullptr for none; handles belong to the manager.
 //
 // Errors: an unknown clip name, or a handle that is not one of the SE handles, throws
@@ -50,7 +53,8 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   // Adds the channels and their handles, loads the clips and reads the stored volumes.
   // Replaces the singleton registration: Instance() finds the manager by search.
   void Awake() override;
-  // Mute, volumes, loop points, completion callbacks and validity, in that order.
+  // Decoding the next clip, then mute, volumes, loop points, completion callbacks and
+  // validity, in that order.
   void Update() override;
 
   // Starts an SE clip on the first finished channel. The same clip is started at most once
@@ -104,9 +108,11 @@ class SoundManager : public SingletonBehaviour<SoundManager> {
   static std::vector<SoundClipInfo> ClipInfos(const ClipList& clips);
   bool DebugLogOn() const;
   static int Lookup(const IndexMap& indexes, std::string_view name, const char* kind);
+  void WarmNextClip();
 
   ClipList seClips;
   ClipList bgmClips;
+  std::size_t warmed_ = 0;  // clips looked at by WarmNextClip, effects then music
   Ref<AudioSource> bgmSource_;
   IndexMap seIndexes_;
   IndexMap bgmIndexes_;

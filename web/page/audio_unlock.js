@@ -1,7 +1,9 @@
 // Sound in a phone's browser. Audio stays suspended until a user gesture, and the
 // toolchain's OpenAL resumes its context on touchstart, which is not a gesture on phones;
 // so the page keeps every audio context the game makes and resumes them from taps and keys:
-// every one, not only the first, as iOS suspends audio again after a call or a lock.
+// every one, not only the first, as iOS suspends audio again after a call or a lock. The
+// game makes its context after its first frame, so one may come after the start tap: it is
+// resumed as it is made (the tap's activation lets it run).
 // While the tab is hidden the game's frames stop, so its sound stops too, and comes back
 // with them. Where the browser allows it, sound plays through the iPhone's silent switch.
 'use strict';
@@ -16,6 +18,7 @@
         super(...args);
         contexts.push(this);
         this.addEventListener('statechange', updateBanner);
+        if (started) resume();
       }
     };
   }

@@ -48,7 +48,7 @@ TEST_F(AudioResourcesTest, LoadsAFolderInNameOrderSkippingBrokenFiles) {
   testing::WriteFile(root / "Audio/SE/notes.txt", "not a clip");
   std::filesystem::create_directories(root / "Audio/SE/folder.wav");
 
-  const auto clips = LoadAllClips(assets, "Audio/SE");
+  const auto clips = OpenAllClips(assets, "Audio/SE");
   EXPECT_EQ(Names(clips), (std::vector<std::string>{"A_first", "b_second", "c_generated"}));
   EXPECT_EQ(clips[2]->SampleRate(), 8000);
   EXPECT_EQ(clips[2]->Channels(), 2);  // the Ogg file, not the WAV beside it
@@ -62,13 +62,13 @@ TEST_F(AudioResourcesTest, LoadsAFolderInNameOrderSkippingBrokenFiles) {
         << name;
   }
 
-  EXPECT_TRUE(LoadAllClips(assets, "Audio/Missing").empty());
+  EXPECT_TRUE(OpenAllClips(assets, "Audio/Missing").empty());
 }
 
 TEST_F(AudioResourcesTest, ClipsAreSharedUntilTheirFileChanges) {
   const auto file = Wav("Audio/BGM/tune.wav", 0.5f);
-  auto first = LoadAllClips(assets, "Audio/BGM");
-  auto again = LoadAllClips(assets, "Audio/BGM");
+  auto first = OpenAllClips(assets, "Audio/BGM", AudioClip::Use::Music);
+  auto again = OpenAllClips(assets, "Audio/BGM", AudioClip::Use::Music);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0], again[0]);
   EXPECT_EQ(FindClip(assets, "tune"), first[0]);

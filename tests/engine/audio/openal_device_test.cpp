@@ -72,5 +72,25 @@ TEST(OpenAlDeviceTest, NoOutputFallsBackToSilenceWithOneLine) {
               ::testing::ExitedWithCode(0), "log: audio: no device \\(");
 }
 
+TEST(OpenAlDeviceTest, ThePlatformsDeviceOpensTheOutputInTheSecondFrameOnly) {
+  EXPECT_EXIT(
+      [] {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        Log::SetCapture(true);
+        auto device = OpenAudioDeviceAfterFirstFrame();
+        AudioSource source;
+        source.SetClip(AudioClip::FromSamples("a", 1, 1000, std::vector<float>(1000)));
+        source.Play();
+        device->Update(0.25);
+        Require(device->Name() == "silent" && Log::Lines().empty(), "nothing is opened in the first frame");
+        Require(source.Time() == 0.25f, "the first frame advances positions as the silent device does");
+        device->Update(1.0 / 60.0);
+        Require(Logged("audio: "), "the output is opened in the second frame");
+        Require(device->Name() == (Logged("audio: OpenAL on") ? "openal" : "silent"), "named as what it opened");
+        std::exit(0);
+      }(),
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace tov

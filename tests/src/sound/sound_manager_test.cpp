@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/audio/audio_resources.h"
 #include "engine/automation/dump.h"
 #include "engine/prefs/prefs.h"
 #include "src/sound/key_not_found_error.h"
@@ -67,6 +68,32 @@ TEST_F(SoundManagerCreationTest, AddsSeventeenChannelsLoadsClipsInFileOrderAndIs
   EXPECT_FALSE(other.IsDestroying());
   EXPECT_EQ(runtime->Find("Other"), &other);
   EXPECT_EQ(SoundManager::Instance(), &manager);
+}
+
+TEST_F(SoundManagerCreationTest, ClipsDecodeOneAFrameAfterTheFirstAndOnePlayedSoonerAsItStarts) {
+  WriteClips();
+  SoundManager& manager = CreateManager();
+  const char* names[] = {"se_blip", "se_long", "se_mid", "bgm_theme", "bgm_wait"};
+  auto prepared = [&] {
+    std::vector<std::string> ready;
+    for (const char* name : names)
+      if (FindClip(runtime->GetAssets(), name)->IsPrepared()) ready.emplace_back(name);
+    return ready;
+  };
+  // Opened with their lengths known, nothing decoded; the music is streamed as it plays.
+  EXPECT_EQ(prepared(), (std::vector<std::string>{"bgm_theme", "bgm_wait"}));
+  EXPECT_TRUE(FindClip(runtime->GetAssets(), "bgm_theme")->IsStreamed());
+  EXPECT_FLOAT_EQ(FindClip(runtime->GetAssets(), "se_long")->Length(), cLongSeconds);
+
+  Handle* mid = manager.PlaySe("se_mid");
+  ASSERT_NE(mid, nullptr);
+  EXPECT_TRUE(manager.GetSeAudioSource(mid).IsPlaying());
+  RunFrames(1);
+  EXPECT_EQ(prepared(), (std::vector<std::string>{"se_mid", "bgm_theme", "bgm_wait"}));
+  RunFrames(1);
+  EXPECT_EQ(prepared(), (std::vector<std::string>{"se_blip", "se_mid", "bgm_theme", "bgm_wait"}));
+  RunFrames(1);
+  EXPECT_EQ(prepared().size(), std::size(names));
 }
 
 TEST_F(SoundManagerCreationTest, WithoutClipsEveryIndexIsOutOfRangeAndEveryNameUnknown) {
