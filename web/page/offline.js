@@ -29,6 +29,7 @@
     showIcon();
     const script = document.createElement('script');
     script.src = 'tovenra.js';
+    script.async = false;  // after tovenra-dev.js, where dev_files.js added it
     document.body.appendChild(script);
   };
   const workers = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
