@@ -4,7 +4,7 @@
 // main thread's busy time by category, and its heaviest functions by self time. Wasm
 // functions are named when the build kept a name section (link with --profiling-funcs).
 // --callees NAME splits the time of the outermost function whose name contains NAME by the
-// functions it calls.
+// functions it calls, and lists the heaviest functions by self time inside it.
 //   node bench/browser/startup_profile.mjs [dir] [--top 25] [--loads 3] [--callees NAME]
 import path from 'node:path';
 import { chromium } from '../../web/test/node_modules/playwright-core/index.mjs';
@@ -31,7 +31,7 @@ function categoryOf(frame) {
   const script = frame.url;
   if (name === '(idle)' || name === '(program)' || name === '(garbage collector)') return name;
   if (/stbi|zlib|png|inflate|huffman/i.test(name)) return 'wasm: image decode';
-  if (/vorbis|Audio|Sound|Clip|alc|al[A-Z]/.test(name)) return 'audio';
+  if (/vorbis|Audio|Sound|Clip/.test(name) || /^_?alc?[A-Z]/.test(name)) return 'audio';
   if (/^(gl[A-Z]|_gl|emscriptenWebGL|webgl)/.test(name) || /GLctx/.test(name)) return 'GL calls';
   if (/nlohmann|json|Scene|Template|Instantiate|Field/i.test(name)) return 'wasm: scene and template loading';
   if (/Shader|Program/.test(name)) return 'shader compilation';
@@ -40,6 +40,10 @@ function categoryOf(frame) {
   if (script === '') return `native: ${name || '(anonymous)'}`;
   return `page scripts (${path.basename(new URL(script, url).pathname)})`;
 }
+
+// A function of the game's own code; the glue between wasm and JavaScript (js-to-wasm,
+// wasm-to-js) stands between its calls and is looked through.
+const isWasm = (node) => node.callFrame.url.endsWith('.wasm') && !/^(js-to-wasm|wasm-to-js)/.test(node.callFrame.functionName);
 
 async function profileLoad(page, session) {
   await session.send('Profiler.enable');
@@ -77,9 +81,8 @@ async function profileLoad(page, session) {
     if (calleesOf) {
       let child = null;
       let outermost = null;
-      // The exception glue's trampolines (wasm-to-js, invoke_*) stand between wasm calls.
       for (let node = byId.get(id); node; node = parentOf.get(node.id)) {
-        if (!node.callFrame.url.endsWith('.wasm') || /^(js-to-wasm|wasm-to-js)/.test(node.callFrame.functionName)) continue;
+        if (!isWasm(node)) continue;
         if (node.callFrame.functionName.includes(calleesOf)) outermost = child ? child.callFrame.functionName : '(self)';
         child = node;
       }
@@ -91,7 +94,7 @@ async function profileLoad(page, session) {
     }
     for (let node = byId.get(id), seen = new Set(); node; node = parentOf.get(node.id)) {
       const name = node.callFrame.functionName;
-      if (!node.callFrame.url.endsWith('.wasm') || seen.has(name)) continue;
+      if (!isWasm(node) || seen.has(name)) continue;
       seen.add(name);
       inclusive.set(name, (inclusive.get(name) ?? 0) + us / 1000);
     }
