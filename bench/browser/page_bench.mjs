@@ -2,8 +2,9 @@
 // navigation to the first frame the game has drawn (a first visit, and a return visit
 // served by the service worker), and the frame times of scenes: the work of one game frame
 // (update and draw) and the gap between frames. Software WebGL here, so figures compare
-// builds on this machine, not phones.
-//   node bench/browser/page_bench.mjs [dir] [--scenes Title,CardPreview,MainGame] [--seconds 5]
+// builds on this machine, not phones. Given several bundles (an old and a new build), it
+// alternates them load by load in one run, so that both see the same load on the machine.
+//   node bench/browser/page_bench.mjs [dir...] [--scenes Title,CardPreview,MainGame|none] [--seconds 5] [--loads 5]
 import path from 'node:path';
 import { chromium } from '../../web/test/node_modules/playwright-core/index.mjs';
 import { defaultRoot, startServer } from '../../web/test/serve.mjs';
@@ -13,17 +14,18 @@ const option = (name, fallback) => {
   const i = args.indexOf(name);
   return i >= 0 ? args.splice(i, 2)[1] : fallback;
 };
-const scenes = option('--scenes', 'Title,CardPreview,MainGame').split(',');
+const sceneList = option('--scenes', 'Title,CardPreview,MainGame');
+const scenes = sceneList === 'none' ? [] : sceneList.split(',');
 const seconds = Number(option('--seconds', '5'));
-const root = args[0] ? path.resolve(args[0]) : defaultRoot;
-const loads = 5;
+const loads = Number(option('--loads', '5'));
+const roots = args.length ? args.map((dir) => path.resolve(dir)) : [defaultRoot];
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-const server = await startServer(root);
-const url = `http://127.0.0.1:${server.address().port}`;
+const servers = await Promise.all(roots.map((root) => startServer(root)));
+const urls = servers.map((server) => `http://127.0.0.1:${server.address().port}`);
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', args: ['--enable-unsafe-swiftshader', '--no-first-run'] });
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
@@ -38,27 +40,34 @@ async function firstFrameMs(page, address, timeout = 60000) {
   return page.evaluate(() => performance.getEntriesByName('tovenra-first-frame')[0].startTime);
 }
 
-console.log(`page bench: ${root}, chromium ${browser.version()}, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor}x`);
-const cold = [];
-const warm = [];
+console.log(`page bench: chromium ${browser.version()}, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor}x`);
+const cold = roots.map(() => []);
+const warm = roots.map(() => []);
 for (let i = 0; i < loads; i++) {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  cold.push(await firstFrameMs(page, url + '/'));
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  warm.push(await firstFrameMs(page, url + '/'));
-  await context.close();
+  for (let b = 0; b < roots.length; b++) {
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    cold[b].push(await firstFrameMs(page, urls[b] + '/'));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    warm[b].push(await firstFrameMs(page, urls[b] + '/'));
+    await context.close();
+  }
 }
-console.log(`navigation to first frame, first visit:  median ${ms(median(cold))} (of ${loads}: ${cold.map((v) => v.toFixed(0)).join(', ')})`);
-console.log(`navigation to first frame, return visit: median ${ms(median(warm))} (of ${loads}: ${warm.map((v) => v.toFixed(0)).join(', ')})`);
+const figures = (values) => `median ${ms(median(values))} (of ${values.length}: ${values.map((v) => (v === null ? "none" : v.toFixed(0))).join(', ')})`;
+roots.forEach((root, b) => {
+  console.log(`${root}:`);
+  console.log(`  navigation to first frame, first visit:  ${figures(cold[b])}`);
+  console.log(`  navigation to first frame, return visit: ${figures(warm[b])}`);
+});
 
-for (const scene of scenes) {
+for (const [b, root] of roots.entries()) for (const scene of scenes) {
+  const url = urls[b];
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   if ((await firstFrameMs(page, `${url}/?scene=${scene}`, 15000)) === null) {
-    console.log(`${scene}: did not start (${errors[0] ?? 'no frame within 15 s'})`);
+    console.log(`${path.basename(root)} ${scene}: did not start (${errors[0] ?? 'no frame within 15 s'})`);
     await context.close();
     continue;
   }
@@ -83,9 +92,9 @@ for (const scene of scenes) {
     requestAnimationFrame(tick);
   }), seconds * 1000);
   const { work, gaps } = sample;
-  console.log(`${scene}: ${work.length} frames in ${seconds} s; frame work median ${ms(median(work))}, 95th ${ms(percentile(work, 0.95))}, max ${ms(Math.max(...work))}; ` +
+  console.log(`${path.basename(root)} ${scene}: ${work.length} frames in ${seconds} s; frame work median ${ms(median(work))}, 95th ${ms(percentile(work, 0.95))}, max ${ms(Math.max(...work))}; ` +
               `between frames median ${ms(median(gaps))}, 95th ${ms(percentile(gaps, 0.95))}`);
   await context.close();
 }
 await browser.close();
-server.close();
+for (const server of servers) server.close();

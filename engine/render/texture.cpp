@@ -4,7 +4,9 @@
 #include <stb/stb_image.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -19,13 +21,16 @@ namespace tov {
 namespace {
 
 // GL reads the first row as v = 0, the bottom; images store their top row first.
-std::vector<std::uint8_t> BottomRowFirst(const std::uint8_t* rgba, int width, int height) {
+void FlipRows(std::uint8_t* rgba, int width, int height) {
   const std::size_t row = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&flipped[row * static_cast<std::size_t>(height - 1 - y)], rgba + row * static_cast<std::size_t>(y),
-                row);
-  return flipped;
+  std::vector<std::uint8_t> spare(row);
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    std::uint8_t* upper = rgba + row * static_cast<std::size_t>(top);
+    std::uint8_t* lower = rgba + row * static_cast<std::size_t>(bottom);
+    std::memcpy(spare.data(), upper, row);
+    std::memcpy(upper, lower, row);
+    std::memcpy(lower, spare.data(), row);
+  }
 }
 
 // The longest side a texture may have: more than phones' GPUs commonly take and than any of
@@ -77,22 +82,29 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes
       (width > cMaxTextureSide || height > cMaxTextureSide))
     throw AssetError(name + ": " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
                      std::to_string(cMaxTextureSide) + " pixels on a side");
-  stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  // The decoder's buffer becomes the texture's (it allocates with malloc): a copy of a
+  // 2048x2048 atlas costs a browser tens of milliseconds before the first frame.
+  Pixels rgba(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4));
   if (!rgba) {
     // The decoder gives no reason for some failures.
     const char* reason = stbi_failure_reason();
     throw AssetError(name + ": not a PNG image that can be decoded (" + (reason ? reason : "damaged image data") + ")");
   }
-  std::vector<std::uint8_t> pixels = BottomRowFirst(rgba, width, height);
-  stbi_image_free(rgba);
-  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), std::move(name), filtering));
+  FlipRows(rgba.get(), width, height);
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name), filtering));
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::uint8_t* rgba, std::string name) {
   if (width <= 0 || height <= 0 || !rgba)
     throw std::invalid_argument("Texture::FromPixels(\"" + name + "\"): needs a positive size and pixels");
-  return std::shared_ptr<Texture>(
-      new Texture(width, height, BottomRowFirst(rgba, width, height), std::move(name), Filtering::Bilinear));
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  Pixels pixels(static_cast<std::uint8_t*>(std::malloc(size)));
+  if (!pixels) throw std::bad_alloc();
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(pixels.get() + row * static_cast<std::size_t>(height - 1 - y), rgba + row * static_cast<std::size_t>(y),
+                row);
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(pixels), std::move(name), Filtering::Bilinear));
 }
 
 std::shared_ptr<Texture> Texture::FromAsset(AssetContext& assets, const std::string& assetName) {
@@ -112,7 +124,7 @@ unsigned Texture::GlHandle() const {
   const std::uint64_t device = GraphicsDevice::CurrentId();
   if (handle_ && device_ == device) return handle_;
   if (!device) return 0;
-  if (pixels_.empty()) {
+  if (!pixels_) {
     // The pixels went to an earlier context: the texture was kept past its runtime.
     Log::Error("texture \"" + name_ + "\" was uploaded to an earlier GL context and cannot be drawn in this one");
     return GraphicsDevice::Current()->BlankTexture();
@@ -121,7 +133,7 @@ unsigned Texture::GlHandle() const {
   device_ = device;
   glBindTexture(GL_TEXTURE_2D, handle_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.get());
   if (filtering_ == Filtering::Mipmapped) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -131,7 +143,7 @@ unsigned Texture::GlHandle() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  std::vector<std::uint8_t>().swap(pixels_);
+  pixels_.reset();
   return handle_;
 }
 

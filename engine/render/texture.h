@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,13 +53,19 @@ class Texture {
   const std::string& Name() const { return name_; }
 
  private:
-  Texture(int width, int height, std::vector<std::uint8_t> pixels, std::string name, Filtering filtering)
+  // Pixels from malloc: the decoder's own buffer is kept rather than copied.
+  struct FreePixels {
+    void operator()(std::uint8_t* pixels) const { std::free(pixels); }
+  };
+  using Pixels = std::unique_ptr<std::uint8_t[], FreePixels>;
+
+  Texture(int width, int height, Pixels pixels, std::string name, Filtering filtering)
       : width_(width), height_(height), filtering_(filtering), name_(std::move(name)), pixels_(std::move(pixels)) {}
   int width_;
   int height_;
   Filtering filtering_;
   std::string name_;
-  mutable std::vector<std::uint8_t> pixels_;  // bottom row first, until uploaded
+  mutable Pixels pixels_;  // width * height RGBA, bottom row first, until uploaded
   mutable unsigned handle_ = 0;
   mutable std::uint64_t device_ = 0;  // the GraphicsDevice the upload belongs to
 };

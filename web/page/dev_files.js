@@ -1,8 +1,11 @@
 // An address that names a scene is a developer's: the development scenes' files come too
 // (tovenra-dev.js adds them to the game's file system before main() runs, so it must run
-// before tovenra.js: the parser runs it here, before offline.js starts the game). A player's
-// visit never downloads them.
+// before tovenra.js). Scripts added with async off run in the order they were added, and
+// this one is added before offline.js adds tovenra.js. A player's visit never downloads them.
 'use strict';
 if (new URLSearchParams(window.location.search).has('scene')) {
-  document.write('<script src="tovenra-dev.js"></script>');
+  const script = document.createElement('script');
+  script.src = 'tovenra-dev.js';
+  script.async = false;
+  document.body.appendChild(script);
 }

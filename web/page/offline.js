@@ -29,6 +29,7 @@
     showIcon();
     const script = document.createElement('script');
     script.src = 'tovenra.js';
+    script.async = false;  // after tovenra-dev.js, where dev_files.js added it
     document.body.appendChild(script);
   };
   const workers = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
@@ -54,16 +55,21 @@
     else window.addEventListener('tovenra-ready', register, { once: true });
     return;
   }
+  // The page's head registered the worker already (so that its install began before the
+  // page's scripts had loaded); this joins that registration.
   workers.register('sw.js').then((registration) => {
-    const worker = registration.installing || registration.waiting;
+    // A worker still activating is about to take the page over: the game waits for it.
+    const worker = registration.installing || registration.waiting || (registration.active?.state === 'activating' ? registration.active : null);
     if (!worker) {
       startGame();  // already active: it took the page over, or the page was reloaded past it
       return;
     }
     // Installed but waiting means an older version still has a tab: it will not take
-    // this page over while that tab is open.
+    // this page over while that tab is open. Activated without taking the page over means
+    // the page was reloaded past it.
     const decide = () => {
-      if (workers.controller || worker.state === 'redundant' || (worker.state === 'installed' && registration.active)) {
+      if (workers.controller || worker.state === 'redundant' || worker.state === 'activated' ||
+          (worker.state === 'installed' && registration.active)) {
         startGame();
       }
     };
