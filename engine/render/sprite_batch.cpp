@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "engine/render/detail/texel_footprint.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/quad_indices.h"
@@ -65,10 +66,17 @@ SpriteBatch::SpriteBatch() : device_(GraphicsDevice::CurrentId()) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
+
+  glGenSamplers(1, &levelZeroSampler_);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 SpriteBatch::~SpriteBatch() {
   if (device_ != GraphicsDevice::CurrentId()) return;
+  glDeleteSamplers(1, &levelZeroSampler_);
   glDeleteProgram(program_);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
@@ -77,10 +85,11 @@ SpriteBatch::~SpriteBatch() {
 
 void SpriteBatch::Clear() {
   vertices_.clear();
+  texelSteps_.clear();
   runs_.clear();
 }
 
-void SpriteBatch::WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+void SpriteBatch::WriteSprite(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
   const glm::vec2 low = -sprite.pivot / sprite.pixelsPerUnit;
   const glm::vec2 high = (sprite.size - sprite.pivot) / sprite.pixelsPerUnit;
   const glm::vec3 origin(localToWorld[3]);
@@ -91,17 +100,27 @@ void SpriteBatch::WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4&
     v = {origin + right * x + up * y, {u, w}, {rgba[0], rgba[1], rgba[2], rgba[3]}};
   };
   const glm::vec4 uv = sprite.uv;
+  Vertex* quad = &vertices_[slot * 4];
   corner(quad[0], low.x, low.y, uv.x, uv.y);
   corner(quad[1], high.x, low.y, uv.z, uv.y);
   corner(quad[2], high.x, high.y, uv.z, uv.w);
   corner(quad[3], low.x, high.y, uv.x, uv.w);
+
+  // The quad spans (high - low) units over (uv1 - uv0) of the texture's texels.
+  const Texture& texture = *sprite.texture;
+  const float texelsU = std::abs(uv.z - uv.x) * static_cast<float>(texture.Width());
+  const float texelsV = std::abs(uv.w - uv.y) * static_cast<float>(texture.Height());
+  TexelSteps& steps = texelSteps_[slot];
+  steps.u = texelsU > 0.0f ? right * ((high.x - low.x) / texelsU) : glm::vec3(0.0f);
+  steps.v = texelsV > 0.0f ? up * ((high.y - low.y) / texelsV) : glm::vec3(0.0f);
 }
 
 void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
   vertices_.resize(vertices_.size() + 4);
-  WriteQuad(&vertices_[vertices_.size() - 4], sprite, localToWorld, color);
+  texelSteps_.resize(texelSteps_.size() + 1);
+  const auto index = static_cast<std::uint32_t>(texelSteps_.size() - 1);
+  WriteSprite(index, sprite, localToWorld, color);
 
-  const auto index = static_cast<std::uint32_t>(vertices_.size() / 4 - 1);
   const Texture* texture = sprite.texture.get();
   if (batching_ && !runs_.empty() && runs_.back().texture == texture) {
     ++runs_.back().sprites;
@@ -112,7 +131,7 @@ void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::
 
 void SpriteBatch::Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
   assert(slot < SpriteCount() && "SpriteBatch::Replace: no sprite in that slot");
-  WriteQuad(&vertices_[slot * 4], sprite, localToWorld, color);
+  WriteSprite(slot, sprite, localToWorld, color);
 }
 
 void SpriteBatch::Upload() {
@@ -124,7 +143,17 @@ void SpriteBatch::Upload() {
                GL_STREAM_DRAW);
 }
 
-int SpriteBatch::Draw(const glm::mat4& viewProjection) const {
+bool SpriteBatch::RunSamplesLevelZero(const Run& run, const glm::mat4& viewProjection, glm::ivec2 targetSize) const {
+  if (!levelZeroSampling_ || run.texture->GetFiltering() != Texture::Filtering::Mipmapped) return false;
+  ScreenMap map;
+  if (!OrthographicScreenMap(viewProjection, targetSize, map)) return false;
+  for (std::uint32_t i = run.firstSprite; i < run.firstSprite + run.sprites; ++i) {
+    if (!SamplesLevelZero(map, texelSteps_[i].u, texelSteps_[i].v)) return false;
+  }
+  return true;
+}
+
+int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const {
   if (runs_.empty()) return 0;
   glEnable(GL_BLEND);
   // Texture colours are straight alpha; the image keeps premultiplied colour, so cameras
@@ -137,10 +166,12 @@ int SpriteBatch::Draw(const glm::mat4& viewProjection) const {
   glBindVertexArray(vertexArray_);
   for (const Run& run : runs_) {
     glBindTexture(GL_TEXTURE_2D, run.texture->GlHandle());
+    glBindSampler(0, RunSamplesLevelZero(run, viewProjection, targetSize) ? levelZeroSampler_ : 0);
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(run.sprites * 6), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstSprite) * 6 * sizeof(std::uint32_t)));
   }
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   return static_cast<int>(runs_.size());
 }

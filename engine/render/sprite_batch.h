@@ -3,6 +3,10 @@
 // uploaded, and drawn by every camera with its own view; they stay for the next frames
 // until cleared (engine/render/sprite_order.h keeps them up to date). Frames of no
 // more sprites than an earlier one allocate nothing. Needs a GL context.
+//
+// A run of a mipmapped texture whose every pixel would sample level 0 under the camera's
+// view (none drawn smaller than about 0.71 of its texels, engine/render/detail/texel_footprint.h)
+// is sampled bilinearly from level 0: the same pixels, without choosing a level per pixel.
 #pragma once
 
 #include <cstddef>
@@ -35,13 +39,16 @@ class SpriteBatch {
   void Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
   // Sends the sprites added since Clear to the GPU.
   void Upload();
-  // Draws what was uploaded into the bound target, blending over it; returns the number of
-  // draw calls.
-  int Draw(const glm::mat4& viewProjection) const;
+  // Draws what was uploaded into the bound target of `targetSize` pixels, blending over
+  // it; returns the number of draw calls.
+  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const;
   std::size_t SpriteCount() const { return vertices_.size() / 4; }
 
   // With batching off every sprite is a draw call of its own (to measure what batching saves).
   void SetBatching(bool batching) { batching_ = batching; }
+  // Off: mipmapped textures always sample through their own filtering (to check that
+  // sampling level 0 bilinearly leaves every pixel as it was).
+  void SetLevelZeroSampling(bool on) { levelZeroSampling_ = on; }
 
  private:
   struct Vertex {
@@ -54,16 +61,25 @@ class SpriteBatch {
     std::uint32_t firstSprite;
     std::uint32_t sprites;
   };
+  // World-space steps of one texel along the texture's u and v.
+  struct TexelSteps {
+    glm::vec3 u;
+    glm::vec3 v;
+  };
 
-  static void WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
+  void WriteSprite(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
+  bool RunSamplesLevelZero(const Run& run, const glm::mat4& viewProjection, glm::ivec2 targetSize) const;
 
   std::vector<Vertex> vertices_;
+  std::vector<TexelSteps> texelSteps_;  // one a sprite
   std::vector<Run> runs_;
   bool batching_ = true;
+  bool levelZeroSampling_ = true;
   std::uint64_t device_;
   unsigned program_ = 0;
   int viewProjection_ = -1;
   int texture_ = -1;
+  unsigned levelZeroSampler_ = 0;  // bilinear, level 0 only, clamped
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
