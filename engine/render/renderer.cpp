@@ -143,7 +143,7 @@ void Renderer::DrawScene(Camera& camera, RenderTexture& target) {
   glClear(GL_COLOR_BUFFER_BIT);
   const float aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
   stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect), {target.Width(), target.Height()});
-  stats_.sprites += static_cast<int>(batch_->SpriteCount());
+  stats_.sprites += static_cast<int>(batch_->ShownCount());
 }
 
 void Renderer::CollectEffects(Camera& camera) {
