@@ -10,10 +10,10 @@
 // wall would pick the atlas's level 0); maxDifference, the largest difference in 1/255
 // steps between the peer's picture and the game's wall drawn without its UI, says both
 // draw the same. What each side sends Mesa a frame (counted with GALLIUM_TRACE): the game
-// one indexed draw of 4,116 quads (the vertex buffer written again, 395 KB, only in frames
-// where a portrait blinked) and its UI, 46 quads in 10 draws over the wall, among them a
-// full-screen veil; the peer one unindexed draw of 24,696 vertices from client memory and
-// no UI.
+// one indexed draw of 5,488 quads (4,116 shown, the rest blinks turned off, drawn as
+// nothing), the quads rewritten since the last frame (about 2.4 KB in some 15 small
+// uploads), and its UI, 46 quads in 10 draws over the wall, among them a full-screen
+// veil; the peer one unindexed draw of 24,696 vertices from client memory and no UI.
 //   BM_TitleSdlPeer/withGame:0   the peer alone, real time per frame
 //   BM_TitleSdlPeer/withGame:1   the peer and a whole title frame interleaved
 //                                (peerMs, gameMs, gameOverPeer)
