@@ -9,8 +9,10 @@
 // BM_SpriteOrder times the sprite batch's CPU side alone for the same 4,116 sprites: the
 // check of every renderer, the sort and the quads (engine/render/sprite_order.h).
 //   change:0  nothing changed (the wall standing still)
-//   change:1  four sprites change their picture each frame (portraits blinking)
+//   change:1  four sprites change their picture each frame
 //   change:2  the list is new: every sprite sorted and written again (a scene's first frame)
+//   change:3  four sprites turned on or off each frame (portraits blinking, as the title's
+//             blinks' objects are)
 #include <benchmark/benchmark.h>
 #include <stb/stb_image_write.h>
 
@@ -157,16 +159,21 @@ void BM_SpriteOrder(benchmark::State& state) {
           tov::SpriteRenderer& eye = *renderers[(blink++ * 97 % cPortraits) * cParts + 2];
           eye.sprite = eye.sprite == open ? closed : open;
         }
+      } else if (change == 3) {
+        for (int b = 0; b < 4; ++b) {
+          tov::GameObject& eye = renderers[(blink++ * 97 % cPortraits) * cParts + 2]->GetGameObject();
+          eye.SetActive(!eye.ActiveSelf());
+        }
       }
       order.Update(renderers, change == 2, batch);
     }
     allocations.Report(state);
-    state.counters["sprites"] = benchmark::Counter(static_cast<double>(batch.SpriteCount()));
+    state.counters["sprites"] = benchmark::Counter(static_cast<double>(batch.ShownCount()));
   }
   std::filesystem::remove_all(assets);
 }
 
-BENCHMARK(BM_SpriteOrder)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpriteOrder)->ArgName("change")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_PortraitFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 // The title frame's floor: the title's very quads, taken from the real scene after its
-// warm-up (the wall's 4,116 sprites with the portrait atlas and its filtering, then the
-// UI's quads with the font atlas), drawn straight onto the screen by the least a program
-// can do: quads uploaded once, one draw call for the sprites, one program per UI quad
+// warm-up (the wall's 4,116 sprites with the portrait atlas, then the UI's quads with the
+// font atlas), drawn straight onto the screen by the least a program can do: quads
+// uploaded once, one draw call for the sprites, the atlas sampled bilinearly from its
+// level 0 (the level every pixel of the wall picks at this size), one program per UI quad
 // kind, no camera image, no runtime. Each frame is waited for on the GPU, as
 // BM_TitleFrame/gpu:1 is; the title frame's ratio to this is what the engine costs on top.
 //   BM_TitleFloor/withGame:0   the floor alone, real time per frame
@@ -259,6 +260,13 @@ void BM_TitleFloor(benchmark::State& state) {
   attribute(6, 2, GL_FLOAT, false, sizeof(UiVertex), offsetof(UiVertex, shape));
   glBindVertexArray(0);
 
+  unsigned levelZero = 0;
+  glGenSamplers(1, &levelZero);
+  glSamplerParameteri(levelZero, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(levelZero, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(levelZero, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(levelZero, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
   glUseProgram(spriteProgram);
   glUniformMatrix4fv(glGetUniformLocation(spriteProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
   glUniform1i(glGetUniformLocation(spriteProgram, "uTexture"), 0);
@@ -278,8 +286,10 @@ void BM_TitleFloor(benchmark::State& state) {
     glUseProgram(spriteProgram);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindSampler(0, levelZero);
     glBindVertexArray(arrays[0]);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sprites.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    glBindSampler(0, 0);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(arrays[1]);
     for (const UiRun& run : runs) {
@@ -318,6 +328,7 @@ void BM_TitleFloor(benchmark::State& state) {
   glDeleteVertexArrays(2, arrays);
   glDeleteBuffers(4, buffers);
   glDeleteTextures(1, &fontAtlas);
+  glDeleteSamplers(1, &levelZero);
   glDeleteProgram(spriteProgram);
   for (unsigned program : uiPrograms) glDeleteProgram(program);
 }

@@ -3,16 +3,29 @@
 // with the portrait atlas, handed to SDL_RenderGeometry every frame and presented on a
 // 1080x1920 window of SDL's offscreen video driver (EGL on Mesa), each frame waited for on
 // the GPU. The game runs in the same process on the benchmark's thread and the peer on a
-// thread of its own, so each context stays current where it is used and neither side pays
-// for switching contexts.
+// thread of its own, so each context stays current where it is used, neither side pays
+// for switching contexts, and both run on Mesa's one thread setting.
+//
+// The peer samples the atlas bilinearly, as the game does at this size (every pixel of the
+// wall would pick the atlas's level 0); maxDifference, the largest difference in 1/255
+// steps between the peer's picture and the game's wall drawn without its UI, says both
+// draw the same. What each side sends Mesa a frame (counted with GALLIUM_TRACE): the game
+// one indexed draw of 5,488 quads (4,116 shown, the rest blinks turned off, drawn as
+// nothing), the quads rewritten since the last frame (about 2.4 KB in some 15 small
+// uploads), and its UI, 46 quads in 10 draws over the wall, among them a full-screen
+// veil; the peer one unindexed draw of 24,696 vertices from client memory and no UI.
 //   BM_TitleSdlPeer/withGame:0   the peer alone, real time per frame
 //   BM_TitleSdlPeer/withGame:1   the peer and a whole title frame interleaved
 //                                (peerMs, gameMs, gameOverPeer)
+//   BM_TitleSdlPeer/withGame:2   the same with the title's UI hidden: the game's wall
+//                                against the peer's, like for like
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <glm/mat4x4.hpp>
 #include <semaphore>
@@ -27,6 +40,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/quad_indices.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "src/game.h"
@@ -142,6 +156,13 @@ class PeerThread {
     request_.release();
     done_.acquire();
   }
+  // Draws a frame and reads it back: RGBA, top row first.
+  std::vector<std::uint8_t> DrawAndRead() {
+    readBack_ = true;
+    DrawFrame();
+    readBack_ = false;
+    return std::move(pixels_);
+  }
 
  private:
   void Draw(SdlPeer& peer) {
@@ -150,6 +171,10 @@ class PeerThread {
     SDL_RenderClear(peer.renderer);
     SDL_RenderGeometry(peer.renderer, peer.atlas, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    if (readBack_) {
+      pixels_.resize(static_cast<std::size_t>(cWidth) * cHeight * 4);
+      SDL_RenderReadPixels(peer.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels_.data(), cWidth * 4);
+    }
     SDL_RenderPresent(peer.renderer);
     glFinish();
   }
@@ -158,7 +183,10 @@ class PeerThread {
   const std::vector<int> indices_;
   const glm::vec4 background_;
   std::string error_;
-  bool stop_ = false;  // written before request_ is released, read after it is acquired
+  // Written before request_ is released, read after it is acquired (pixels_ the other way).
+  bool stop_ = false;
+  bool readBack_ = false;
+  std::vector<std::uint8_t> pixels_;
   std::binary_semaphore request_{0};
   std::binary_semaphore done_{0};
   std::thread thread_;
@@ -177,7 +205,16 @@ void BM_TitleSdlPeer(benchmark::State& state) {
   tov::RegisterGame(runtime);
   runtime.Boot("Title");
   for (int i = 0; i < 240; ++i) runtime.RunFrame();  // as BM_TitleFrame warms up
+  // The wall alone, as the peer draws it; the quads are taken from the frame just drawn.
+  tov::GameObject* canvas = runtime.Find("Canvas");
+  if (!canvas) {
+    state.SkipWithError("the title has no Canvas");
+    return;
+  }
+  canvas->SetActive(false);
+  runtime.RunFrame();
   tov::Graphics::Finish();
+  const std::vector<std::uint8_t> gameWall = runtime.GetRenderer()->ReadScreen();
 
   const tov::Texture* atlas = nullptr;
   const std::vector<tovbench::SpriteVertex> sprites = tovbench::TitleSpriteQuads(runtime, atlas);
@@ -194,8 +231,16 @@ void BM_TitleSdlPeer(benchmark::State& state) {
     state.SkipWithError(peer.Error().c_str());
     return;
   }
-  peer.DrawFrame();
+  const std::vector<std::uint8_t> peerWall = peer.DrawAndRead();
+  int most = 0;
+  for (std::size_t i = 0; i < gameWall.size() && i < peerWall.size(); ++i) {
+    if (i % 4 != 3) most = std::max(most, std::abs(int(gameWall[i]) - int(peerWall[i])));
+  }
+  state.counters["maxDifference"] = benchmark::Counter(gameWall.size() == peerWall.size() ? most : 256);
   state.counters["sprites"] = benchmark::Counter(static_cast<double>(sprites.size() / 4));
+  canvas->SetActive(state.range(0) != 2);
+  for (int i = 0; i < 10; ++i) runtime.RunFrame();  // past the frame that lays the UI out again
+  tov::Graphics::Finish();
   if (state.range(0) == 0) {
     for (auto _ : state) peer.DrawFrame();
     return;
@@ -209,6 +254,6 @@ void BM_TitleSdlPeer(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TitleSdlPeer)->ArgName("withGame")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TitleSdlPeer)->ArgName("withGame")->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_TitleSdlPeer)->ArgName("withGame")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

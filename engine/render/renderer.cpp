@@ -39,7 +39,10 @@ void Renderer::SetBatching(bool batching) {
   spritesChanged_ = true;
 }
 
-void Renderer::SetElision(bool elision) { elision_ = elision; }
+void Renderer::SetElision(bool elision) {
+  elision_ = elision;
+  batch_->SetLevelZeroSampling(elision);
+}
 
 glm::ivec2 Renderer::ScreenSize() const {
   return screen_ ? glm::ivec2(screen_->Width(), screen_->Height()) : glm::ivec2(0);
@@ -139,8 +142,8 @@ void Renderer::DrawScene(Camera& camera, RenderTexture& target) {
   glClearColor(background.r * background.a, background.g * background.a, background.b * background.a, alpha);
   glClear(GL_COLOR_BUFFER_BIT);
   const float aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
-  stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect));
-  stats_.sprites += static_cast<int>(batch_->SpriteCount());
+  stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect), {target.Width(), target.Height()});
+  stats_.sprites += static_cast<int>(batch_->ShownCount());
 }
 
 void Renderer::CollectEffects(Camera& camera) {

@@ -73,9 +73,10 @@ class Renderer {
 
   // Off: every sprite is a draw call of its own (to measure what batching saves).
   void SetBatching(bool batching);
-  // Off: every camera draws into its own image and lays it over the screen, and every
-  // active effect runs into a pool target of its own, none skipped (to check and measure
-  // what drawing straight onto the screen and skipping identities save).
+  // Off: every camera draws into its own image and lays it over the screen, every active
+  // effect runs into a pool target of its own, none skipped, and mipmapped sprites always
+  // choose their level (to check and measure what drawing straight onto the screen,
+  // skipping identities and sampling level 0 where it is the only one chosen save).
   void SetElision(bool elision);
 
  private:

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "engine/render/detail/texel_footprint.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/quad_indices.h"
@@ -41,6 +42,9 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// More quads written than this go up as a whole store: one copy costs less than many calls.
+constexpr std::size_t cMostQuadsUploadedApart = 64;
+
 }  // namespace
 
 SpriteBatch::SpriteBatch() : device_(GraphicsDevice::CurrentId()) {
@@ -65,10 +69,19 @@ SpriteBatch::SpriteBatch() : device_(GraphicsDevice::CurrentId()) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
+
+  written_.reserve(cMostQuadsUploadedApart);
+
+  glGenSamplers(1, &levelZeroSampler_);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(levelZeroSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 SpriteBatch::~SpriteBatch() {
   if (device_ != GraphicsDevice::CurrentId()) return;
+  glDeleteSamplers(1, &levelZeroSampler_);
   glDeleteProgram(program_);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
@@ -77,10 +90,14 @@ SpriteBatch::~SpriteBatch() {
 
 void SpriteBatch::Clear() {
   vertices_.clear();
+  slots_.clear();
   runs_.clear();
+  hidden_ = 0;
+  allWritten_ = true;
+  written_.clear();
 }
 
-void SpriteBatch::WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+void SpriteBatch::WriteSprite(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
   const glm::vec2 low = -sprite.pivot / sprite.pixelsPerUnit;
   const glm::vec2 high = (sprite.size - sprite.pivot) / sprite.pixelsPerUnit;
   const glm::vec3 origin(localToWorld[3]);
@@ -91,40 +108,119 @@ void SpriteBatch::WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4&
     v = {origin + right * x + up * y, {u, w}, {rgba[0], rgba[1], rgba[2], rgba[3]}};
   };
   const glm::vec4 uv = sprite.uv;
+  Vertex* quad = &vertices_[slot * 4];
   corner(quad[0], low.x, low.y, uv.x, uv.y);
   corner(quad[1], high.x, low.y, uv.z, uv.y);
   corner(quad[2], high.x, high.y, uv.z, uv.w);
   corner(quad[3], low.x, high.y, uv.x, uv.w);
+
+  // The quad spans (high - low) units over (uv1 - uv0) of the texture's texels.
+  const Texture& texture = *sprite.texture;
+  const float texelsU = std::abs(uv.z - uv.x) * static_cast<float>(texture.Width());
+  const float texelsV = std::abs(uv.w - uv.y) * static_cast<float>(texture.Height());
+  Slot& steps = slots_[slot];
+  steps.u = texelsU > 0.0f ? right * ((high.x - low.x) / texelsU) : glm::vec3(0.0f);
+  steps.v = texelsV > 0.0f ? up * ((high.y - low.y) / texelsV) : glm::vec3(0.0f);
+  steps.hidden = false;
 }
 
-void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+void SpriteBatch::Append(const Texture* texture, bool joinAny) {
   vertices_.resize(vertices_.size() + 4);
-  WriteQuad(&vertices_[vertices_.size() - 4], sprite, localToWorld, color);
-
-  const auto index = static_cast<std::uint32_t>(vertices_.size() / 4 - 1);
-  const Texture* texture = sprite.texture.get();
-  if (batching_ && !runs_.empty() && runs_.back().texture == texture) {
+  slots_.resize(slots_.size() + 1);
+  const auto index = static_cast<std::uint32_t>(slots_.size() - 1);
+  if (!runs_.empty() && (joinAny || (batching_ && runs_.back().texture == texture))) {
     ++runs_.back().sprites;
   } else {
     runs_.push_back({texture, index, 1});
   }
 }
 
-void SpriteBatch::Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+void SpriteBatch::Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
+  Append(sprite.texture.get(), false);
+  WriteSprite(slots_.size() - 1, sprite, localToWorld, color);
+}
+
+void SpriteBatch::AddHidden(const Sprite& sprite) {
+  // Drawn as nothing, it can lie in any run: it takes no draw call of its own.
+  Append(sprite.texture.get(), true);
+  Hide(slots_.size() - 1);
+}
+
+const SpriteBatch::Run& SpriteBatch::RunOf(std::size_t slot) const {
+  const auto it = std::upper_bound(runs_.begin(), runs_.end(), slot,
+                                   [](std::size_t s, const Run& run) { return s < run.firstSprite; });
+  return *(it - 1);
+}
+
+bool SpriteBatch::Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color) {
   assert(slot < SpriteCount() && "SpriteBatch::Replace: no sprite in that slot");
-  WriteQuad(&vertices_[slot * 4], sprite, localToWorld, color);
+  const Run& run = RunOf(slot);
+  const bool hidden = slots_[slot].hidden;
+  if (run.texture != sprite.texture.get() || (hidden && !batching_ && run.sprites > 1)) return false;
+  WriteSprite(slot, sprite, localToWorld, color);
+  if (hidden) --hidden_;
+  MarkWritten(slot);
+  return true;
+}
+
+void SpriteBatch::Hide(std::size_t slot) {
+  assert(slot < SpriteCount() && "SpriteBatch::Hide: no sprite in that slot");
+  if (slots_[slot].hidden) return;
+  // Four corners on one point: no pixel is covered.
+  std::fill_n(&vertices_[slot * 4], 4, Vertex{glm::vec3(0.0f), glm::vec2(0.0f), {0, 0, 0, 0}});
+  slots_[slot] = {glm::vec3(0.0f), glm::vec3(0.0f), true};
+  ++hidden_;
+  MarkWritten(slot);
+}
+
+void SpriteBatch::MarkWritten(std::size_t slot) {
+  if (allWritten_) return;
+  if (written_.size() == cMostQuadsUploadedApart) {
+    allWritten_ = true;
+    written_.clear();
+    return;
+  }
+  written_.push_back(static_cast<std::uint32_t>(slot));
 }
 
 void SpriteBatch::Upload() {
   if (vertices_.empty()) return;
   ReserveQuadIndices(vertexArray_, indexBuffer_, indexCapacity_, SpriteCount());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  // A new store each frame: the driver can hand out fresh memory while the last frame draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  constexpr std::size_t cQuad = 4 * sizeof(Vertex);
+  if (allWritten_ || uploaded_ != SpriteCount()) {
+    // A new store: the driver can hand out fresh memory while the last frame draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    uploaded_ = SpriteCount();
+  } else {
+    // Runs of neighbouring slots go up in one call each.
+    std::sort(written_.begin(), written_.end());
+    for (std::size_t i = 0; i < written_.size();) {
+      std::size_t end = i + 1;
+      while (end < written_.size() && written_[end] <= written_[end - 1] + 1) ++end;
+      const std::size_t first = written_[i], last = written_[end - 1];
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * cQuad),
+                      static_cast<GLsizeiptr>((last - first + 1) * cQuad), &vertices_[first * 4]);
+      i = end;
+    }
+  }
+  allWritten_ = false;
+  written_.clear();
 }
 
-int SpriteBatch::Draw(const glm::mat4& viewProjection) const {
+bool SpriteBatch::RunSamplesLevelZero(const Run& run, const glm::mat4& viewProjection, glm::ivec2 targetSize) const {
+  if (!levelZeroSampling_ || run.texture->GetFiltering() != Texture::Filtering::Mipmapped) return false;
+  ScreenMap map;
+  if (!OrthographicScreenMap(viewProjection, targetSize, map)) return false;
+  for (std::uint32_t i = run.firstSprite; i < run.firstSprite + run.sprites; ++i) {
+    const Slot& slot = slots_[i];
+    if (!slot.hidden && !SamplesLevelZero(map, slot.u, slot.v)) return false;
+  }
+  return true;
+}
+
+int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const {
   if (runs_.empty()) return 0;
   glEnable(GL_BLEND);
   // Texture colours are straight alpha; the image keeps premultiplied colour, so cameras
@@ -137,10 +233,12 @@ int SpriteBatch::Draw(const glm::mat4& viewProjection) const {
   glBindVertexArray(vertexArray_);
   for (const Run& run : runs_) {
     glBindTexture(GL_TEXTURE_2D, run.texture->GlHandle());
+    glBindSampler(0, RunSamplesLevelZero(run, viewProjection, targetSize) ? levelZeroSampler_ : 0);
     glDrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(run.sprites * 6), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstSprite) * 6 * sizeof(std::uint32_t)));
   }
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   return static_cast<int>(runs_.size());
 }

@@ -1,8 +1,14 @@
 // The sprite batch: a frame's sprites as quads in one vertex buffer, drawn with one call
 // per run of consecutive sprites that share a texture. Sprites are added in drawing order,
 // uploaded, and drawn by every camera with its own view; they stay for the next frames
-// until cleared (engine/render/sprite_order.h keeps them up to date). Frames of no
-// more sprites than an earlier one allocate nothing. Needs a GL context.
+// until cleared (engine/render/sprite_order.h keeps them up to date). A slot can be hidden
+// (drawn as nothing) and shown again in place, so a sprite that blinks in and out keeps
+// its place in the order. After the first upload, only the quads written since go to the
+// GPU. Frames of no more sprites than an earlier one allocate nothing. Needs a GL context.
+//
+// A run of a mipmapped texture whose every pixel would sample level 0 under the camera's
+// view (none drawn smaller than about 0.71 of its texels, engine/render/detail/texel_footprint.h)
+// is sampled bilinearly from level 0: the same pixels, without choosing a level per pixel.
 #pragma once
 
 #include <cstddef>
@@ -30,18 +36,28 @@ class SpriteBatch {
   void Clear();
   // Adds `sprite` placed by `localToWorld` (its pivot at the local origin), tinted by `color`.
   void Add(const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
-  // Puts `sprite` in place of the one added `slot`-th since Clear; the texture must be the
-  // one that was there (the runs stay as they are).
-  void Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
-  // Sends the sprites added since Clear to the GPU.
+  // Adds a hidden slot for `sprite`, drawn as nothing, in the run before it when there is one.
+  void AddHidden(const Sprite& sprite);
+  // Puts `sprite` in the `slot`-th added since Clear, shown. Returns false, changing
+  // nothing, when that slot's run draws another texture (the runs stay as they are), or
+  // when a hidden slot would share a draw call with batching off.
+  bool Replace(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
+  // Draws the `slot`-th as nothing, until it is replaced.
+  void Hide(std::size_t slot);
+  // Sends the GPU the sprites added since Clear, or the quads replaced or hidden since the
+  // last upload.
   void Upload();
-  // Draws what was uploaded into the bound target, blending over it; returns the number of
-  // draw calls.
-  int Draw(const glm::mat4& viewProjection) const;
-  std::size_t SpriteCount() const { return vertices_.size() / 4; }
+  // Draws what was uploaded into the bound target of `targetSize` pixels, blending over
+  // it; returns the number of draw calls.
+  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const;
+  std::size_t SpriteCount() const { return vertices_.size() / 4; }  // hidden ones too
+  std::size_t ShownCount() const { return SpriteCount() - hidden_; }
 
   // With batching off every sprite is a draw call of its own (to measure what batching saves).
   void SetBatching(bool batching) { batching_ = batching; }
+  // Off: mipmapped textures always sample through their own filtering (to check that
+  // sampling level 0 bilinearly leaves every pixel as it was).
+  void SetLevelZeroSampling(bool on) { levelZeroSampling_ = on; }
 
  private:
   struct Vertex {
@@ -54,16 +70,34 @@ class SpriteBatch {
     std::uint32_t firstSprite;
     std::uint32_t sprites;
   };
+  // What a slot holds besides its quad: the world-space steps of one texel along the
+  // texture's u and v, or that it is hidden.
+  struct Slot {
+    glm::vec3 u;
+    glm::vec3 v;
+    bool hidden;
+  };
 
-  static void WriteQuad(Vertex* quad, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
+  void WriteSprite(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
+  void Append(const Texture* texture, bool joinAny);
+  void MarkWritten(std::size_t slot);
+  const Run& RunOf(std::size_t slot) const;
+  bool RunSamplesLevelZero(const Run& run, const glm::mat4& viewProjection, glm::ivec2 targetSize) const;
 
   std::vector<Vertex> vertices_;
+  std::vector<Slot> slots_;
   std::vector<Run> runs_;
+  std::size_t hidden_ = 0;
+  bool allWritten_ = true;              // since the last upload: every quad (sprites added)
+  std::vector<std::uint32_t> written_;  // or only these slots
+  std::size_t uploaded_ = 0;            // sprites the GPU's store holds
   bool batching_ = true;
+  bool levelZeroSampling_ = true;
   std::uint64_t device_;
   unsigned program_ = 0;
   int viewProjection_ = -1;
   int texture_ = -1;
+  unsigned levelZeroSampler_ = 0;  // bilinear, level 0 only, clamped
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;

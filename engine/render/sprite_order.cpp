@@ -15,16 +15,25 @@ void SpriteOrder::Update(const std::vector<SpriteRenderer*>& renderers, bool lis
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     const SpriteRenderer& renderer = *renderers[i];
     Entry& entry = entries_[i];
-    const bool visible = renderer.sprite && renderer.IsActiveAndEnabled();
-    if (visible != entry.visible) {
+    const Sprite* sprite = renderer.sprite.Get();
+    if ((sprite != nullptr) != entry.member) {
       resort = true;
-      entry.visible = visible;
+      entry.member = sprite != nullptr;
     }
-    if (!visible) continue;
+    if (!sprite) {
+      entry.visible = false;
+      continue;
+    }
+    if (!renderer.IsActiveAndEnabled()) {
+      if (entry.visible) changed_.push_back(static_cast<std::uint32_t>(i));  // to hide
+      entry.visible = false;
+      continue;
+    }
     const GameObject& object = renderer.GetGameObject();
     const float z = object.LocalToWorld()[3].z;
-    const Sprite* sprite = renderer.sprite.Get();
-    if (object.WorldStamp() == entry.worldStamp && sprite == entry.sprite && renderer.color == entry.color &&
+    const bool shown = !entry.visible;
+    entry.visible = true;
+    if (!shown && object.WorldStamp() == entry.worldStamp && sprite == entry.sprite && renderer.color == entry.color &&
         renderer.sortingOrder == entry.sortingOrder)
       continue;
     // A new texture can split or join the batch's runs, so it takes a rebuild too.
@@ -40,21 +49,36 @@ void SpriteOrder::Update(const std::vector<SpriteRenderer*>& renderers, bool lis
   }
   if (resort) {
     Rebuild(renderers, batch);
-  } else if (!changed_.empty()) {
-    for (std::uint32_t i : changed_) {
-      const Entry& entry = entries_[i];
-      batch.Replace(entry.slot, *entry.sprite, renderers[i]->GetGameObject().LocalToWorld(), entry.color);
-    }
-    batch.Upload();
+    return;
   }
+  if (changed_.empty()) return;
+  for (std::uint32_t i : changed_) {
+    const Entry& entry = entries_[i];
+    if (!entry.visible) {
+      batch.Hide(entry.slot);
+    } else if (!batch.Replace(entry.slot, *entry.sprite, renderers[i]->GetGameObject().LocalToWorld(), entry.color)) {
+      Rebuild(renderers, batch);  // shown in a run of another texture
+      return;
+    }
+  }
+  batch.Upload();
 }
 
 void SpriteOrder::Rebuild(const std::vector<SpriteRenderer*>& renderers, SpriteBatch& batch) {
   keys_.clear();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].visible)
-      keys_.push_back(
-          {entries_[i].z, entries_[i].sortingOrder, renderers[i]->CreationIndex(), static_cast<std::uint32_t>(i)});
+    Entry& entry = entries_[i];
+    if (!entry.member) continue;
+    if (!entry.visible) {  // sorted where it stands now, to be shown there if it comes back unchanged
+      const SpriteRenderer& renderer = *renderers[i];
+      const GameObject& object = renderer.GetGameObject();
+      entry.z = object.LocalToWorld()[3].z;
+      entry.worldStamp = object.WorldStamp();
+      entry.sprite = renderer.sprite.Get();
+      entry.color = renderer.color;
+      entry.sortingOrder = renderer.sortingOrder;
+    }
+    keys_.push_back({entry.z, entry.sortingOrder, renderers[i]->CreationIndex(), static_cast<std::uint32_t>(i)});
   }
   std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
     if (a.z != b.z) return a.z > b.z;  // far first
@@ -65,7 +89,11 @@ void SpriteOrder::Rebuild(const std::vector<SpriteRenderer*>& renderers, SpriteB
   for (std::size_t k = 0; k < keys_.size(); ++k) {
     Entry& entry = entries_[keys_[k].entry];
     entry.slot = static_cast<std::uint32_t>(k);
-    batch.Add(*entry.sprite, renderers[keys_[k].entry]->GetGameObject().LocalToWorld(), entry.color);
+    if (entry.visible) {
+      batch.Add(*entry.sprite, renderers[keys_[k].entry]->GetGameObject().LocalToWorld(), entry.color);
+    } else {
+      batch.AddHidden(*entry.sprite);
+    }
   }
   batch.Upload();
 }

@@ -1,9 +1,12 @@
 // The frame's sprites in drawing order, kept in the sprite batch from one frame to the
 // next. Most frames change nothing or little (the title's wall stands still while a few
-// portraits blink), so the order is sorted again only when a sprite appears, goes, or
-// changes its depth, sortingOrder or texture; a sprite that only moved or changed its
-// picture or colour has its own quad rewritten; a frame where nothing changed uploads
-// nothing. The order is the one SpriteRenderer describes.
+// portraits blink, their blinks' objects turned on and off), so the order holds every
+// renderer that has a sprite, shown or hidden (hidden ones drawn as nothing), and is
+// sorted again only when a renderer gains or loses its sprite or a shown sprite's depth,
+// sortingOrder or texture changes (or it comes back changed so); a sprite that only moved,
+// changed its picture or colour, or was hidden or shown has its own quad rewritten; a
+// frame where nothing changed uploads nothing. The order is the one SpriteRenderer
+// describes.
 #pragma once
 
 #include <cstddef>
@@ -24,15 +27,17 @@ class SpriteOrder {
   void Update(const std::vector<SpriteRenderer*>& renderers, bool listChanged, SpriteBatch& batch);
 
  private:
-  // What the batch holds of one renderer, at the renderer's index.
+  // What the batch holds of one renderer, at the renderer's index: as it was last shown
+  // (or sorted, for one hidden since).
   struct Entry {
     std::uint64_t worldStamp = 0;
     const Sprite* sprite = nullptr;
     glm::vec4 color{0.0f};
     float z = 0.0f;
     int sortingOrder = 0;
-    bool visible = false;
-    std::uint32_t slot = 0;  // its quad in the batch, while visible
+    bool member = false;     // it has a sprite, so a slot in the batch
+    bool visible = false;    // its slot is shown
+    std::uint32_t slot = 0;  // its quad in the batch, while a member
   };
   struct Key {
     float z;

@@ -21,10 +21,11 @@ class Texture {
     // Drawn at about its own size or larger (paper, maps, GUI images): no mipmaps.
     Bilinear,
     // Drawn at any scale (sprite atlases: the title's wall shows portraits at 0.4 to 0.75
-    // of the atlas on phones): mipmaps, one level a pixel, the nearest. As sharp and as
-    // cheap as bilinear down to about 0.7 of full size, and free of the jagged edges
-    // bilinear leaves below that; blending two levels (trilinear) blurs the wall at
-    // 1080 pixels wide and costs about 1.6 times as much.
+    // of the atlas on phones): mipmaps, one level a pixel, the nearest. As sharp as
+    // bilinear down to about 0.7 of full size (where the sprite batch samples level 0
+    // bilinearly, the same pixels for less), and free of the jagged edges bilinear leaves
+    // below that; blending two levels (trilinear) blurs the wall at 1080 pixels wide and
+    // costs about 1.6 times as much.
     Mipmapped,
   };
 

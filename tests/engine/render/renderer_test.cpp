@@ -169,6 +169,15 @@ TEST_F(RendererTest, TheOrderFollowsEveryChangeBetweenFrames) {
       {"its picture changed",
        [&] { blue->sprite = SpriteRef::FromAssetName(Runtime::Current().GetAssets(), "cells/cell0"); }, cRed},
       {"it moved away", [&] { blue->GetGameObject().transform.localPosition.x = 2.0f; }, cGreen},
+      {"green turned off", [&] { green.GetGameObject().SetActive(false); }, cRed},
+      {"green back on top", [&] { green.GetGameObject().SetActive(true); }, cGreen},
+      {"green off, lowered meanwhile",
+       [&] {
+         green.GetGameObject().SetActive(false);
+         green.sortingOrder = 0;
+       },
+       cRed},
+      {"green back below red", [&] { green.GetGameObject().SetActive(true); }, cRed},
       {"green removed", [&] { runtime->Destroy(green.GetGameObject()); }, cRed},
       {"red hidden", [&] { red.SetEnabled(false); }, cBackground},
   };
@@ -224,6 +233,29 @@ TEST_F(RendererTest, EachRunOfSpritesSharingATextureIsOneDrawCall) {
   RunFrames(1);
   EXPECT_EQ(Stats().drawCalls, 3);
   EXPECT_EQ(Stats().sprites, 4);
+}
+
+TEST_F(RendererTest, ASpriteShownAgainDrawsWithItsOwnTexture) {
+  // Hidden while the order was built, green lies in the run of the atlas below it.
+  WriteCellAtlas("other", {cBlue});
+  AddCamera(cBackground);
+  AddSprite("other/cell0", {0, 0, 0}, 0);
+  SpriteRenderer& green = AddSprite("cells/cell1", {0, 0, 0}, 1);
+  green.GetGameObject().SetActive(false);
+  RunFrames(1);
+  EXPECT_TRUE(Near(At(0.0f, 0.0f), ToRgba(cBlue)));
+  EXPECT_EQ(Stats().sprites, 1);
+
+  green.GetGameObject().SetActive(true);
+  RunFrames(1);
+  EXPECT_TRUE(Near(At(0.0f, 0.0f), ToRgba(cGreen)));
+  EXPECT_EQ(Stats().sprites, 2);
+  EXPECT_EQ(Stats().drawCalls, 2);
+
+  green.GetGameObject().SetActive(false);
+  RunFrames(1);
+  EXPECT_TRUE(Near(At(0.0f, 0.0f), ToRgba(cBlue)));
+  EXPECT_EQ(Stats().sprites, 1);
 }
 
 TEST_F(RendererTest, CamerasDrawByDepthEachLaidOverTheOnesBefore) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct SceneFrame {
   std::string scene;
   int frames;
   std::function<void(Runtime&)> prepare;  // after the scene's first frame
+  glm::ivec2 screen{108, 192};
   friend void PrintTo(const SceneFrame& s, std::ostream* out) { *out << s.name; }
 };
 
@@ -42,7 +44,7 @@ Drawn Draw(const SceneFrame& c, bool elision) {
   Random::Seed(18);
   HeadlessPlatform platform;
   platform.SetSystemLanguage(SystemLanguage::English);
-  platform.SetScreenSize({108, 192});
+  platform.SetScreenSize(c.screen);
   if (!platform.EnableGraphics()) {
     ADD_FAILURE() << "no GL context through EGL";
     return {};
@@ -82,6 +84,8 @@ const std::vector<SceneFrame>& Scenes() {
       {"CardPreviewAt50", "CardPreview", 3, Preview(50.0f)},
       {"CardPreviewAt0", "CardPreview", 3, Preview(0.0f)},
       {"TitleWall", "Title", 260, nullptr},
+      // A phone's size, where the wall's atlas is sampled from its level 0 only.
+      {"TitleWallOnAPhone", "Title", 3, nullptr, {1080, 1920}},
       {"EffectMixerEarly", "EffectMixer", 200, nullptr},
       {"EffectMixerLater", "EffectMixer", 400, nullptr},
       {"EffectChain", "EffectChain", 3, nullptr},
