@@ -16,6 +16,7 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/game.h"
 #include "src/sound/sound_manager.h"
 
