@@ -11,7 +11,9 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/component.h"
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 
 namespace {
 

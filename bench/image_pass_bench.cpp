@@ -15,6 +15,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/shaker.h"
 #include "src/effects/twist.h"
 #include "src/game.h"

@@ -24,6 +24,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/shaker.h"
 #include "src/effects/twist.h"
 #include "src/game.h"

@@ -15,6 +15,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/game.h"
 #include "src/sound/sound_manager.h"
 

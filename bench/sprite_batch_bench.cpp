@@ -32,6 +32,7 @@
 #include "engine/render/sprite_order.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/ui_components.h"
 
 namespace {

@@ -43,6 +43,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/game.h"
 
 namespace {

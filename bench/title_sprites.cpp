@@ -5,6 +5,7 @@
 #include "engine/render/quad_indices.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 
 namespace tovbench {
 

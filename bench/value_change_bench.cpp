@@ -12,7 +12,9 @@
 #include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/rx/rx.h"
+#include "engine/scene/component.h"
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 
 namespace {
 

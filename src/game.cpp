@@ -3,6 +3,7 @@
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/ui_components.h"
 #include "src/effects/register_effects.h"
 #include "src/game/register_card_game.h"

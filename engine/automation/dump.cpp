@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_json.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"

@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 
 namespace tov {

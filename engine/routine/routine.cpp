@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
 namespace tov {

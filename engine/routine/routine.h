@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "engine/routine/detail/coroutine.h"
-#include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/time/clock.h"
 
 namespace tov {
+
+class Component;
 
 class Routine {
  public:

@@ -20,6 +20,7 @@
 #include "engine/routine/routine.h"
 #include "engine/rx/rx.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/hook_call.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/ui/button.h"
@@ -217,6 +218,41 @@ GameObject* Runtime::Find(std::string_view path) const {
     }
   }
   return found;
+}
+
+template <class F>
+void Runtime::VisitActive(F&& visit) const {
+  std::vector<GameObject*> stack;
+  auto walk = [&](const std::vector<std::unique_ptr<GameObject>>& roots) {
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->ActiveInHierarchy()) continue;
+      if (!visit(*o)) return false;
+      for (std::size_t i = o->ChildCount(); i-- > 0;) stack.push_back(&o->Child(i));
+    }
+    return true;
+  };
+  if (walk(persistentRoots_)) walk(sceneRoots_);
+}
+
+Component* Runtime::FindComponent(bool (*matches)(const Component&)) const {
+  Component* found = nullptr;
+  VisitActive([&](GameObject& o) {
+    for (std::size_t i = 0; i < o.ComponentCount() && !found; ++i) {
+      if (matches(o.ComponentAt(i))) found = &o.ComponentAt(i);
+    }
+    return found == nullptr;
+  });
+  return found;
+}
+
+void Runtime::VisitActiveComponents(const std::function<void(Component&)>& visit) const {
+  VisitActive([&](GameObject& o) {
+    for (std::size_t i = 0; i < o.ComponentCount(); ++i) visit(o.ComponentAt(i));
+    return true;
+  });
 }
 
 void Runtime::VisitAll(const std::function<void(GameObject&)>& visit) const {

@@ -31,12 +31,15 @@
 #include "engine/input/accelerometer_guard.h"
 #include "engine/input/input.h"
 #include "engine/platform/system_language.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/detail/object_host.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/scene_view.h"
 #include "engine/time/clock.h"
 
 namespace tov {
 
+class Component;
+class GameObject;
 class Gui;
 class LaunchOptions;
 class Platform;
@@ -117,22 +120,22 @@ class Runtime final : public ObjectHost, public SceneView {
   // The first component of type T on an object active in the hierarchy, or nullptr.
   template <class T>
   T* FindObjectOfType() const {
-    T* found = nullptr;
-    VisitActive([&](GameObject& o) {
-      if (!found) found = o.GetComponent<T>();
-      return found == nullptr;
-    });
-    return found;
+    return dynamic_cast<T*>(FindComponent([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> found;
-    VisitActive([&](GameObject& o) {
-      for (T* c : o.GetComponents<T>()) found.push_back(c);
-      return true;
+    VisitActiveComponents([&](Component& c) {
+      if (auto* typed = dynamic_cast<T*>(&c)) found.push_back(typed);
     });
     return found;
   }
+  // The first component on an object active in the hierarchy for which `matches` holds, or
+  // nullptr (FindObjectOfType, for code that does not include this header).
+  Component* FindComponent(bool (*matches)(const Component&)) const;
+  // Every component of every object active in the hierarchy: persistent objects first, then
+  // the scene, depth first in order, components in their object's order.
+  void VisitActiveComponents(const std::function<void(Component&)>& visit) const;
   // Every live object, persistent ones first, depth first in order.
   void VisitAll(const std::function<void(GameObject&)>& visit) const override;
 
@@ -230,22 +233,5 @@ class Runtime final : public ObjectHost, public SceneView {
 // Shorthands for game code.
 inline Clock& Time() { return Runtime::Current().GetClock(); }
 inline const InputState& Input() { return Runtime::Current().GetInput(); }
-
-template <class F>
-void Runtime::VisitActive(F&& visit) const {
-  std::vector<GameObject*> stack;
-  auto walk = [&](const std::vector<std::unique_ptr<GameObject>>& roots) {
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      if (!o->ActiveInHierarchy()) continue;
-      if (!visit(*o)) return false;
-      for (std::size_t i = o->ChildCount(); i-- > 0;) stack.push_back(&o->Child(i));
-    }
-    return true;
-  };
-  if (walk(persistentRoots_)) walk(sceneRoots_);
-}
 
 }  // namespace tov

@@ -4,11 +4,19 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/scene/component.h"
 
 namespace tov {
 namespace {
 RxScheduler* gCurrentScheduler = nullptr;
 }  // namespace
+
+const Subscription& Subscription::AddTo(Component& owner) const {
+  owner.AddCleanup([state = state_] {
+    if (state) state->disposed = true;
+  });
+  return *this;
+}
 
 RxScheduler::RxScheduler(const Clock& clock) : clock_(clock) {
   assert(!gCurrentScheduler && "RxScheduler: only one run's scheduler may exist at a time");

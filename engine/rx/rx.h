@@ -18,11 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/time/clock.h"
 
 namespace tov {
+
+class Component;
 
 // The value of streams that only say "it happened" (clicks).
 struct Unit {
@@ -45,12 +46,7 @@ class Subscription {
   }
   bool IsDisposed() const { return !state_ || state_->disposed; }
   // Ends the subscription when `owner` is destroyed.
-  const Subscription& AddTo(Component& owner) const {
-    owner.AddCleanup([state = state_] {
-      if (state) state->disposed = true;
-    });
-    return *this;
-  }
+  const Subscription& AddTo(Component& owner) const;
 
  private:
   std::shared_ptr<rxdetail::SubscriptionState> state_;

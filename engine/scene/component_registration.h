@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_json.h"
 

@@ -17,11 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/scene/detail/message_arg.h"
 
 namespace tov {
 
+class Component;
 class GameObject;
 struct FieldReadContext;
 

@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
+#include "engine/scene/component.h"
+
 namespace tov {
 
 GameObject::GameObject(ObjectHost& host, std::string name)

@@ -13,14 +13,15 @@
 #include <variant>
 #include <vector>
 
-#include "engine/scene/component.h"
 #include "engine/scene/detail/message_arg.h"
 #include "engine/scene/detail/object_host.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
 
+class Component;
 class Runtime;
+struct ComponentType;
 
 struct Transform {
   glm::vec3 localPosition{0.0f};

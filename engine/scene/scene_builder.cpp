@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "engine/io/json_nesting.h"
+#include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 namespace {

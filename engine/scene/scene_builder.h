@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "engine/io/checked_file.h"
+#include "engine/scene/detail/object_host.h"
 #include "engine/scene/field_json.h"
-#include "engine/scene/game_object.h"
 
 namespace tov {
+
+class GameObject;
 
 class SceneBuilder {
  public:

@@ -1,10 +1,19 @@
 // Components of which one instance is reachable from anywhere through T::Instance().
 #pragma once
 
-#include "engine/runtime/runtime.h"
+#include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
+
+// The runtime's part, out of line so that a singleton's header does not bring in the runtime.
+namespace singleton_detail {
+// The first component on an object active in the hierarchy for which `matches` holds, or
+// nullptr.
+Component* FindActive(bool (*matches)(const Component&));
+// Marks the object `duplicate` is on for destruction at the end of the frame.
+void DestroyObjectOf(Component& duplicate);
+}  // namespace singleton_detail
 
 template <class T>
 class SingletonBehaviour : public Component {
@@ -13,7 +22,7 @@ class SingletonBehaviour : public Component {
   // first active one in the loaded scenes, which is then kept. nullptr when there is none.
   static T* Instance() {
     if (T* live = slot_.Get()) return live;
-    slot_ = Runtime::Current().FindObjectOfType<T>();
+    slot_ = dynamic_cast<T*>(singleton_detail::FindActive(&IsInstance));
     return slot_.Get();
   }
 
@@ -22,13 +31,15 @@ class SingletonBehaviour : public Component {
   void Awake() override {
     T* held = slot_.Get();
     if (held && held != static_cast<T*>(this)) {
-      Runtime::Current().Destroy(GetGameObject());
+      singleton_detail::DestroyObjectOf(*this);
       return;
     }
     slot_ = static_cast<T*>(this);
   }
 
  private:
+  static bool IsInstance(const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }
+
   static inline Ref<T> slot_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/random/perlin.h"
 #include "engine/render/graphics.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 namespace {

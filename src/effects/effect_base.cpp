@@ -3,6 +3,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 

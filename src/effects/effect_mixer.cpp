@@ -4,6 +4,7 @@
 #include "engine/platform/platform.h"
 #include "engine/random/random.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/debug_gui/gui_controls.h"
 #include "src/debug_gui/number_format.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/render/graphics.h"
+#include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/random/random.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/core/list_extension.h"
 
 namespace tov {

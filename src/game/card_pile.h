@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/component.h"
 #include "engine/scene/enum_names.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
+
+class GameObject;
 
 // One printed card: the numbers (1..18) of its girl and its boy.
 struct Card {

@@ -4,6 +4,7 @@
 
 #include "engine/automation/launch_options.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 namespace {

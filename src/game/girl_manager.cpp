@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/scene/game_object.h"
 #include "src/game/card_tables.h"
 
 namespace tov {

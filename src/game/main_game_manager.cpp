@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/rx/rx.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/scene/component.h"
 #include "engine/scene/enum_names.h"
-#include "engine/scene/game_object.h"
 #include "src/game/card_pile.h"
 #include "src/game/mind_image_filter.h"
 
 namespace tov {
+
+class GameObject;
 
 class MainGameManager : public Component {
  public:

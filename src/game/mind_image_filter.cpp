@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "engine/log/log.h"
+#include "engine/runtime/runtime.h"
 #include "engine/rx/rx.h"
+#include "engine/scene/game_object.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/key_not_found_error.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/random/random.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 

@@ -11,11 +11,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/ref.h"
 #include "src/game/sprite_selector.h"
 
 namespace tov {
+
+class GameObject;
 
 class PortraitManager : public Component {
  public:

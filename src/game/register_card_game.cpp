@@ -1,6 +1,7 @@
 #include "src/game/register_card_game.h"
 
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "src/game/boy_manager.h"
 #include "src/game/card_pile.h"
 #include "src/game/card_preview.h"

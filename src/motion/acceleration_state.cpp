@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/runtime.h"
+
 namespace tov {
 
 AccelerationState::AccelerationState() { magnitudes.reserve(cWindowLength + 1); }

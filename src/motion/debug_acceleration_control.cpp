@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "src/motion/acceleration_state.h"

@@ -1,6 +1,7 @@
 #include "src/session/session.h"
 
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/motion/acceleration_state.h"
 
 namespace tov {

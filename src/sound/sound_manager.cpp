@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/sound/key_not_found_error.h"
 #include "src/sound/sound_extentions.h"
 

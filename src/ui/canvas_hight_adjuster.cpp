@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
 
 namespace tov {

@@ -1,6 +1,7 @@
 #include "src/ui/menu_manager.h"
 
 #include "engine/rx/rx.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "src/sound/sound_manager.h"
 #include "src/ui/scene_loader.h"

@@ -2,10 +2,12 @@
 // back to the title and the rules page. The round shows the panel; this only binds it.
 #pragma once
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
+
+class GameObject;
 
 class MenuManager : public Component {
  public:

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/scene/game_object.h"
 #include "src/ui/translation_manager.h"
 
 namespace tov {

@@ -1,5 +1,6 @@
 #include "src/ui/reset_language.h"
 
+#include "engine/runtime/runtime.h"
 #include "src/ui/translation_manager.h"
 
 namespace tov {

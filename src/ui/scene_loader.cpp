@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/runtime/runtime.h"
 #include "src/session/session.h"
 
 namespace tov {

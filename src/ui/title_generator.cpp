@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/runtime/runtime.h"
+#include "engine/scene/game_object.h"
 #include "src/sound/sound_manager.h"
 
 namespace tov {

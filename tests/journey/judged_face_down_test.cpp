@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/automation/script.h"
+#include "engine/scene/game_object.h"
 #include "tests/journey/main_game_fixture.h"
 
 namespace tov::testing {

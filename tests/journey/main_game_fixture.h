@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

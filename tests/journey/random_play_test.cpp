@@ -8,6 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "engine/scene/game_object.h"
 #include "tests/journey/main_game_fixture.h"
 
 namespace tov::testing {

@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/enum_names.h"
+#include "engine/scene/game_object.h"
 #include "src/motion/acceleration_state.h"
 #include "src/session/session.h"
 #include "src/sound/sound_extentions.h"

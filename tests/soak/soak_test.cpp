@@ -13,6 +13,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "src/game/card_pile.h"
 #include "src/game/main_game_manager.h"
 #include "tests/soak/soak_player.h"

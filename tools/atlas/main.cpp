@@ -54,6 +54,7 @@ int PackCommand(const std::vector<std::string>& args) {
   if (imageOut.empty() || jsonOut.empty() || inputs.empty()) return Usage();
 
   std::vector<SourceSprite> sources;
+  sources.reserve(inputs.size());
   for (const fs::path& in : inputs) sources.push_back({in.stem().string(), LoadPng(in)});
   const Atlas atlas = BuildAtlas(sources, options);
 

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || (args[0] != "pdf" && args[0] != "icon")) return Usage();
   std::string artDir, out, paper = "a4", size;
-  for (std::size_t i = 1; i < args.size(); ++i) {
+  for (std::size_t i = 1; i < args.size(); i += 2) {  // a flag and its value
     if (i + 1 >= args.size()) return Usage();
     const std::string& value = args[i + 1];
     if (args[i] == "--art") {
@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
-    ++i;
   }
   if (artDir.empty() || out.empty() || (args[0] == "icon" && size.empty())) return Usage();
   try {

@@ -2,6 +2,7 @@
 // effects and mastering all read and write this type.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,8 @@ inline constexpr double cPi = 3.14159265358979323846;
 using Signal = std::vector<float>;
 
 // Whole samples in `seconds`, rounded to the nearest sample.
-inline std::int64_t SecondsToSamples(double seconds) { return static_cast<std::int64_t>(seconds * cSampleRate + 0.5); }
+inline std::int64_t SecondsToSamples(double seconds) {
+  return static_cast<std::int64_t>(std::llround(seconds * cSampleRate));
+}
 
 }  // namespace tov::synth

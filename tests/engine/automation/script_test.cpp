@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "tests/support/runtime_fixture.h"
 

@@ -2,6 +2,7 @@
 #include "engine/gui/recording_gui.h"
 #include "engine/render/camera.h"
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

@@ -5,6 +5,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

@@ -16,6 +16,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

@@ -11,6 +11,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

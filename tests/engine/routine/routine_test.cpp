@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/component_registration.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov {

@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/component_registration.h"
 #include "engine/scene/field_json.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov {

@@ -12,6 +12,7 @@
 
 #include "engine/scene/component_registration.h"
 #include "engine/scene/field_json.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "tests/support/render_fixture.h"
 

@@ -111,6 +111,8 @@ TEST_F(ListExtensionTest, RandomPicksFromAnEmptyListLogThenAreRefused) {
 TEST_F(ListExtensionTest, GetAtRandomReachesEveryIndexAndLeavesTheList) {
   Random::Seed(3);
   const std::vector<int> original{10, 20, 30};
+  // The copy is the list watched for changes, so it stays one.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   std::vector<int> list = original;
   std::set<int> seen;
   for (int i = 0; i < 200; ++i) seen.insert(ListExtension::GetAtRandom(list));

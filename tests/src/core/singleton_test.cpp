@@ -2,6 +2,7 @@
 // that Instance never answers a destroyed component.
 #include <gtest/gtest.h>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/sound_manager.h"

@@ -1,5 +1,7 @@
 #include "src/debug_gui/gui_controls.h"
 
+#include <cmath>
+
 #include "engine/gui/color_hsv.h"
 #include "src/debug_gui/gui_layout_extra.h"
 #include "tests/src/debug_gui/gui_fixture.h"

@@ -6,6 +6,7 @@
 #include "engine/render/graphics_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_pass.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/render_fixture.h"
 
 namespace tov::testing {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/scene/game_object.h"
 #include "src/effects/shaker.h"
 #include "src/effects/twist.h"
 #include "src/game/mind_image_filter.h"

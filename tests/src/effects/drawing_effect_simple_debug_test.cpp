@@ -1,5 +1,6 @@
 #include "src/effects/drawing_effect_simple_debug.h"
 
+#include "engine/scene/game_object.h"
 #include "tests/src/debug_gui/gui_fixture.h"
 
 namespace tov::testing {

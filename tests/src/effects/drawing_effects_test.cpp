@@ -7,6 +7,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/shader.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/drawing_effect.h"
 #include "src/effects/drawing_effect_simple.h"
 #include "src/effects/one_bit_effects.h"

@@ -2,6 +2,7 @@
 // green, "None" has no passes; the order of the passes shows in the result.
 #include "engine/render/graphics_device.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/after_effects.h"
 #include "src/effects/after_effects_mod.h"
 #include "src/effects/twist.h"

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/effect_template.h"
 #include "src/effects/glow.h"
 #include "src/effects/shaker.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/render/texture.h"
+#include "engine/scene/component.h"
 #include "engine/scene/scene_builder.h"
 #include "src/effects/film.h"
 #include "src/effects/glow.h"

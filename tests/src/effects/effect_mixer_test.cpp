@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/random/random.h"
+#include "engine/scene/game_object.h"
 #include "tests/src/debug_gui/gui_fixture.h"
 
 namespace tov::testing {

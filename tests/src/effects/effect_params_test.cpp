@@ -10,6 +10,7 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/effect_base.h"
 #include "tests/src/effects/effect_render_fixture.h"
 

@@ -11,6 +11,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/effect_base.h"
 #include "tests/support/render_fixture.h"
 

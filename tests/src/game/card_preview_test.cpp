@@ -5,6 +5,7 @@
 
 #include "engine/automation/launch_options.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
 #include "src/effects/twist.h"
 #include "src/game/boy_manager.h"
 #include "tests/support/runtime_fixture.h"

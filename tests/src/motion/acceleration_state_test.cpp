@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/game_object.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov {

@@ -1,5 +1,6 @@
 #include "src/motion/debug_acceleration_control.h"
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "src/motion/acceleration_state.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "src/motion/acceleration_state.h"
 #include "src/sound/sound_manager.h"

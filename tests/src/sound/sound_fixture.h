@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/scene/game_object.h"
 #include "src/sound/sound_manager.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/runtime_fixture.h"

@@ -17,6 +17,7 @@
 #include "engine/audio/audio_resources.h"
 #include "engine/automation/dump.h"
 #include "engine/prefs/prefs.h"
+#include "engine/scene/game_object.h"
 #include "src/sound/key_not_found_error.h"
 #include "src/sound/sound_extentions.h"
 #include "tests/src/sound/sound_fixture.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/scene/game_object.h"
 #include "src/sound/sound_manager.h"
 #include "tests/support/game_fixture.h"
 

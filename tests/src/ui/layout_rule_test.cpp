@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/local_site.h"
+#include "engine/scene/game_object.h"
 #include "src/ui/link_settings.h"
 #include "tests/support/game_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "src/ui/message.h"
 #include "src/ui/reset_language.h"
