@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene_builder.h"
 #include "fuzz/scene_loading.h"
 
