@@ -609,8 +609,10 @@ test('the start overlay: shown at once, its tap unlocks the sound and starts the
     await game.waitForSelector('the start button', '#overlay-action:not([hidden])');
     const label = await page.textContent('#overlay-action');
     assert(label === 'Tap to play', 'start button: ' + show(label));
-    const audio = () => page.evaluate(() => window.TovenraPage.audio.contexts.map((c) => c.state));
-    const before = await audio();
+    // The game opens its sound output in its second frame, which a slow machine may draw
+    // after the overlay shows: wait for it, then check it has not started before the tap.
+    const before = await game.waitFor('the game to open its sound output',
+      () => window.TovenraPage.audio.contexts.length > 0 && window.TovenraPage.audio.contexts.map((c) => c.state));
     assert(before.length > 0 && before.every((s) => s === 'suspended'), 'audio before the tap: ' + show(before));
     assert((await page.evaluate(() => window.wakeLocks.requests)) === 0, 'a wake lock before the tap');
 
