@@ -5,8 +5,8 @@
 #include <glm/common.hpp>
 #include <string>
 
+#include "engine/hosts/input_hint_texts.h"
 #include "engine/log/log.h"
-#include "engine/platform/input_hint_texts.h"
 #include "engine/ui/detail/text_layout.h"
 #include "engine/ui/detail/utf8.h"
 #include "engine/ui/font.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/web_platform.h"
+#include "engine/hosts/web_platform.h"
 
 #include <GLES3/gl3.h>
 #include <emscripten.h>
