@@ -7,9 +7,9 @@
 
 #include "engine/hosts/input_hint_texts.h"
 #include "engine/log/log.h"
+#include "engine/render/font.h"
 #include "engine/ui/detail/text_layout.h"
 #include "engine/ui/detail/utf8.h"
-#include "engine/ui/font.h"
 
 namespace tov {
 namespace {
