@@ -1,4 +1,4 @@
-#include "engine/runtime/scripted_clicks.h"
+#include "engine/runtime/detail/scripted_clicks.h"
 
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
