@@ -327,7 +327,7 @@ bool Runtime::RunFrame() {
   routines_->Tick();
   Audio().Update(clock_.DeltaTime());
   ui_->Layout(platform_.ScreenSize());
-  if (renderer_ && drawing_) renderer_->RenderFrame(*this, *ui_);
+  if (renderer_ && drawing_) renderer_->RenderFrame(*this, ui_->Quads(), ui_->LoadedFont());
   RunGuiPass();
   platform_.Present();
   DestroyMarked();
