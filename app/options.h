@@ -30,7 +30,7 @@ struct Options {
   std::string prefsFile;           // --prefs FILE; empty: memory (headless), Prefs::DefaultFile() (desktop)
   std::string printCardsFile;      // --print-cards FILE: write the printable deck and exit
   std::string paper = "a4";        // --paper a4|letter, for --print-cards
-  std::map<std::string, std::string> launchValues;  // for scene components (engine/automation/launch_options.h)
+  std::map<std::string, std::string> launchValues;  // for scene components (engine/runtime/launch_options.h)
 };
 
 // Throws UsageError naming the offending argument.

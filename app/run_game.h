@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/automation/launch_options.h"
+#include "engine/runtime/launch_options.h"
 
 namespace tov {
 

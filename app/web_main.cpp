@@ -1,5 +1,5 @@
 // The browser entry point: the web platform and the game, then main() returns and the page
-// drives frames (engine/platform/frame_loop_web.cpp). Also what the page and its tests can
+// drives frames (engine/hosts/frame_loop_web.cpp). Also what the page and its tests can
 // ask of the running game: window.tovenra.dump() and window.tovenra.motion() call the first
 // two exports below; the page's start overlay and motion buttons call the others
 // (web/page/game_bridge.js).
@@ -8,7 +8,7 @@
 
 #include "app/run_game.h"
 #include "engine/automation/dump.h"
-#include "engine/platform/web_platform.h"
+#include "engine/hosts/web_platform.h"
 #include "engine/runtime/runtime.h"
 #include "src/motion/acceleration_state.h"
 

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/alloc_counter.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registration.h"

@@ -1,8 +1,8 @@
 #include "bench/game_frames.h"
 
 #include "bench/alloc_counter.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "bench/alloc_counter.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"

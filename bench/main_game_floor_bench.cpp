@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/interleaved.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/graphics.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registration.h"

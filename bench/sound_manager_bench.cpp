@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 #include "src/game.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/game_frames.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "src/game.h"
 

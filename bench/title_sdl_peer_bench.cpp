@@ -35,8 +35,8 @@
 
 #include "bench/interleaved.h"
 #include "bench/title_sprites.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/quad_indices.h"

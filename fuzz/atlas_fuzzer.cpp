@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/render/asset_error.h"
+#include "engine/assets/asset_error.h"
 #include "engine/render/sprite.h"
 #include "fuzz/fuzz_files.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tov::Log::SetCapture(true);

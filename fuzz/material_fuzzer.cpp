@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/assets/asset_error.h"
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
-#include "engine/render/asset_error.h"
 #include "engine/render/material_ref.h"
 #include "engine/render/render_assets.h"
 #include "engine/runtime/runtime.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "src/game.h"
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/field_json.h"
 #include "fuzz/fuzz_files.h"

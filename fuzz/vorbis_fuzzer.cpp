@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/assets/asset_error.h"
 #include "engine/audio/audio_decoders.h"
-#include "engine/render/asset_error.h"
 
 namespace {
 

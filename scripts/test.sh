@@ -10,10 +10,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check_layers.sh
 scripts/format_check.sh
-# The game's folders include one another without loops. engine/ is not there yet: the frame
-# loops in platform/ drive the runtime, render and ui draw each other, and loaders take their
-# error type from render/ (scripts/check_folder_loops.sh engine lists the steps).
-scripts/check_folder_loops.sh src app tools
+# The folders of the game, the entry points, the tools and the engine include one another
+# without loops.
+scripts/check_folder_loops.sh src app tools engine
 jobs=$(nproc)
 
 cmake --preset desktop >/dev/null

@@ -4,7 +4,7 @@ mergeInto(LibraryManager.library, {
   // The stock fill (emscripten 3.1.6) computes supportedFields but never stores it, so C
   // always sees 0. It also counts desktop Chrome's sensor-less event, whose vectors are
   // objects full of nulls, as data. This one stores the mask at the offset that
-  // engine/platform/web_platform.cpp static_asserts, sets a bit only when x, y and z are
+  // engine/hosts/web_platform.cpp static_asserts, sets a bit only when x, y and z are
   // all numbers, and writes NaN for missing components so they cannot pass for a real 0.
   $fillDeviceMotionEventData: function(eventStruct, e, target) {
     function vec(v, a, b, c) {

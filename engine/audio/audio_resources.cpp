@@ -6,8 +6,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/assets/asset_error.h"
 #include "engine/log/log.h"
-#include "engine/render/asset_error.h"
 
 namespace tov {
 namespace {

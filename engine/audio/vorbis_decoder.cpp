@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/assets/asset_error.h"
 #include "engine/audio/audio_decoders.h"
-#include "engine/render/asset_error.h"
 
 // Last: the implementation leaves one-letter macros behind.
 #include <stb/stb_vorbis.h>

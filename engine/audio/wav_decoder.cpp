@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/assets/asset_error.h"
 #include "engine/audio/audio_decoders.h"
-#include "engine/render/asset_error.h"
 
 namespace tov::audio_detail {
 namespace {

@@ -1,13 +1,10 @@
 #include "engine/platform/platform.h"
 
-#include "engine/gui/gui.h"
 #include "engine/prefs/prefs_storage.h"
 
 namespace tov {
 
-// Out of line so that platform.h needs only declarations of Gui and PrefsStorage.
-std::unique_ptr<Gui> Platform::CreateGui() { return nullptr; }
-
+// Out of line so that platform.h needs only a declaration of PrefsStorage.
 std::unique_ptr<PrefsStorage> Platform::OpenPrefsStorage() const {
   return prefsFile_.empty() ? nullptr : MakeFilePrefsStorage(prefsFile_);
 }

@@ -69,8 +69,9 @@ class Platform {
   // draws offscreen.
   virtual unsigned ScreenFramebuffer() const { return 0; }
   // The immediate-mode GUI drawn over the screen, made once the renderer exists; nullptr
-  // where the platform draws none (the runtime then uses a NullGui).
-  virtual std::unique_ptr<Gui> CreateGui();
+  // where the platform draws none (the runtime then uses a NullGui). Every platform says,
+  // so that this interface needs nothing of engine/gui/ but the name.
+  virtual std::unique_ptr<Gui> CreateGui() = 0;
 
   // ---- what each run is handed as its runtime is made ----
   // Where the run keeps its preferences (engine/prefs/prefs_storage.h): natively the file

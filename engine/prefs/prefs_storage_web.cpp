@@ -1,5 +1,5 @@
 // Preferences in the browser's localStorage, through the page functions of
-// prefs_storage_web.js (no Emscripten header is needed outside engine/platform). One
+// prefs_storage_web.js (no Emscripten header is needed outside engine/hosts). One
 // setItem replaces the whole text, so a write is atomic by itself.
 #include <string>
 

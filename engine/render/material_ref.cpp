@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_context.h"
-#include "engine/render/asset_error.h"
+#include "engine/assets/asset_error.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"

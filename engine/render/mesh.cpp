@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "engine/render/asset_error.h"
+#include "engine/assets/asset_error.h"
 #include "engine/render/graphics_device.h"
 
 namespace tov {

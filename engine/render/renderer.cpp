@@ -16,7 +16,6 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/hook_call.h"
 #include "engine/scene/scene_view.h"
-#include "engine/ui/ui_system.h"
 
 namespace tov {
 
@@ -53,7 +52,7 @@ std::vector<std::uint8_t> Renderer::ReadScreen() const {
   return Graphics::ReadPixels(*screen_);
 }
 
-void Renderer::RenderFrame(SceneView& scene, const UiSystem& ui) {
+void Renderer::RenderFrame(SceneView& scene, const std::vector<UiQuad>& uiQuads, Font* uiFont) {
   stats_ = RenderStats();
   const glm::ivec2 size = platform_.ScreenSize();
   RenderTexturePool& pool = device_->Pool();
@@ -92,8 +91,8 @@ void Renderer::RenderFrame(SceneView& scene, const UiSystem& ui) {
     spritesChanged_ = false;
   }
   for (std::size_t i = 0; i < drawing_.size(); ++i) RenderCamera(*drawing_[i], i == 0);
-  stats_.uiDrawCalls = ui_->Draw(ui.Quads(), ui.LoadedFont(), *screen_);
-  stats_.uiQuads = static_cast<int>(ui.Quads().size());
+  stats_.uiDrawCalls = ui_->Draw(uiQuads, uiFont, *screen_);
+  stats_.uiQuads = static_cast<int>(uiQuads.size());
 
   device_->Meshes().EndFrame();
   stats_.blits = device_->TakeBlitCount();

@@ -27,12 +27,14 @@
 #include <vector>
 
 #include "engine/render/sprite_order.h"
+#include "engine/render/ui_quad.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
 
 class Camera;
 class Component;
+class Font;
 class GraphicsDevice;
 class Platform;
 class RenderTexture;
@@ -40,7 +42,6 @@ class SceneView;
 class SpriteBatch;
 class SpriteRenderer;
 class UiRenderer;
-class UiSystem;
 
 // What the last frame drew.
 struct RenderStats {
@@ -62,9 +63,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Renders the cameras of `scene`, then `ui`, to the platform's screen (hook failures are
-  // logged).
-  void RenderFrame(SceneView& scene, const UiSystem& ui);
+  // Renders the cameras of `scene`, then the screen-space UI's `uiQuads` (glyphs from
+  // `uiFont`'s atlas; null when no text was laid out), to the platform's screen (hook
+  // failures are logged).
+  void RenderFrame(SceneView& scene, const std::vector<UiQuad>& uiQuads, Font* uiFont);
   const RenderStats& LastFrameStats() const { return stats_; }
   // The screen as the last frame left it: RGBA, top row first; empty before the first frame.
   std::vector<std::uint8_t> ReadScreen() const;

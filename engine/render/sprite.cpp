@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_context.h"
+#include "engine/assets/asset_error.h"
 #include "engine/io/checked_file.h"
 #include "engine/io/json_nesting.h"
-#include "engine/render/asset_error.h"
 #include "engine/render/render_assets.h"
 
 namespace tov {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/assets/asset_context.h"
+#include "engine/assets/asset_error.h"
 #include "engine/io/checked_file.h"
 #include "engine/log/log.h"
-#include "engine/render/asset_error.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/render_assets.h"
 

@@ -8,8 +8,6 @@
 #include "engine/assets/asset_context.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_resources.h"
-#include "engine/automation/launch_options.h"
-#include "engine/automation/scripted_clicks.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -18,6 +16,8 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
+#include "engine/runtime/detail/scripted_clicks.h"
+#include "engine/runtime/launch_options.h"
 #include "engine/rx/rx.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -327,7 +327,7 @@ bool Runtime::RunFrame() {
   routines_->Tick();
   Audio().Update(clock_.DeltaTime());
   ui_->Layout(platform_.ScreenSize());
-  if (renderer_ && drawing_) renderer_->RenderFrame(*this, *ui_);
+  if (renderer_ && drawing_) renderer_->RenderFrame(*this, ui_->Quads(), ui_->LoadedFont());
   RunGuiPass();
   platform_.Present();
   DestroyMarked();

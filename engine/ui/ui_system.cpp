@@ -5,12 +5,12 @@
 #include <iterator>
 
 #include "engine/input/input.h"
+#include "engine/render/font.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_view.h"
 #include "engine/ui/button.h"
 #include "engine/ui/detail/canvas.h"
 #include "engine/ui/detail/text_layout.h"
-#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 

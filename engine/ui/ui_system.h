@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/ui_quad.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_quad.h"
 
 namespace tov {
 

@@ -1,6 +1,6 @@
 #include "src/effects/shader_ref.h"
 
-#include "engine/render/asset_error.h"
+#include "engine/assets/asset_error.h"
 
 namespace tov {
 

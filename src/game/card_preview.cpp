@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/automation/launch_options.h"
+#include "engine/runtime/launch_options.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/headless_platform.h"
+#include "engine/hosts/headless_platform.h"
 #include "src/game/main_game_manager.h"
 #include "tests/soak/soak_invariants.h"
 

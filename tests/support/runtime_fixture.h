@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/runtime/runtime.h"
 #include "src/game.h"
 #include "tests/support/temp_dir.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/assets/asset_error.h"
 #include "engine/audio/audio_decoders.h"
 #include "engine/io/checked_file.h"
 #include "engine/log/log.h"
-#include "engine/render/asset_error.h"
 
 namespace tov {
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/asset_context.h"
+#include "engine/assets/asset_error.h"
 #include "engine/log/log.h"
-#include "engine/render/asset_error.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene_builder.h"
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/render/font.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/quad_indices.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
-#include "engine/ui/font.h"
-#include "engine/ui/ui_quad.h"
+#include "engine/render/ui_quad.h"
 
 namespace tov {
 namespace {

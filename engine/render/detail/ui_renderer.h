@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-#include "engine/ui/ui_quad.h"
+#include "engine/render/ui_quad.h"
 
 namespace tov {
 

@@ -4,8 +4,8 @@
 #include <glm/vec3.hpp>
 #include <string_view>
 
+#include "engine/render/font.h"
 #include "engine/ui/detail/utf8.h"
-#include "engine/ui/font.h"
 
 namespace tov {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/ui_quad.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_quad.h"
 
 namespace tov {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <iterator>
 
-#include "engine/render/asset_error.h"
+#include "engine/assets/asset_error.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/asset_error.h"
 #include "engine/log/log.h"
-#include "engine/render/asset_error.h"
 #include "engine/render/render_assets.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/temp_dir.h"

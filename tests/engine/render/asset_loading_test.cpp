@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_error.h"
 #include "engine/automation/dump.h"
-#include "engine/render/asset_error.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/shader.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/automation/launch_options.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime/launch_options.h"
 #include "engine/runtime/runtime.h"
 #include "tests/support/runtime_fixture.h"
 

@@ -5,11 +5,11 @@
 #include <glm/common.hpp>
 #include <string>
 
+#include "engine/hosts/input_hint_texts.h"
 #include "engine/log/log.h"
-#include "engine/platform/input_hint_texts.h"
+#include "engine/render/font.h"
 #include "engine/ui/detail/text_layout.h"
 #include "engine/ui/detail/utf8.h"
-#include "engine/ui/font.h"
 
 namespace tov {
 namespace {

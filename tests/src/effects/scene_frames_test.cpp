@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
 #include "engine/random/random.h"
 #include "engine/render/graphics_device.h"
 #include "engine/render/renderer.h"

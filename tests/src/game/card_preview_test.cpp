@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "engine/automation/launch_options.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/launch_options.h"
 #include "engine/scene/game_object.h"
 #include "src/effects/twist.h"
 #include "src/game/boy_manager.h"

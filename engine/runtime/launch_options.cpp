@@ -1,4 +1,4 @@
-#include "engine/automation/launch_options.h"
+#include "engine/runtime/launch_options.h"
 
 namespace tov {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/detail/frame_pacer.h"
+#include "engine/hosts/detail/frame_pacer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/web_platform.h"
+#include "engine/hosts/web_platform.h"
 
 #include <GLES3/gl3.h>
 #include <emscripten.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/audio/audio_device.h"
+#include "engine/gui/gui.h"
 #include "engine/log/log.h"
 #include "engine/prefs/prefs_storage.h"
 #include "engine/time/clock.h"
@@ -301,6 +302,8 @@ void WebPlatform::OpenUrl(const std::string& url) {
 void WebPlatform::Vibrate(int milliseconds) { tovenra_web_vibrate(milliseconds); }
 
 std::unique_ptr<PrefsStorage> WebPlatform::OpenPrefsStorage() const { return MakeBrowserPrefsStorage(); }
+
+std::unique_ptr<Gui> WebPlatform::CreateGui() { return nullptr; }
 
 std::string WebPlatform::OwnPageAddress(const std::string& served, const std::string&) {
   char address[2048] = {};

@@ -1,4 +1,4 @@
-#include "engine/ui/detail/distance_field.h"
+#include "engine/render/detail/distance_field.h"
 
 #include <algorithm>
 #include <cmath>

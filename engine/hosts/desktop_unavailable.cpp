@@ -1,5 +1,5 @@
 // Chosen by the build when it has no desktop platform (TOVENRA_DESKTOP=OFF).
-#include "engine/platform/desktop_platform.h"
+#include "engine/hosts/desktop_platform.h"
 
 namespace tov {
 

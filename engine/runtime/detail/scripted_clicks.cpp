@@ -1,4 +1,4 @@
-#include "engine/automation/scripted_clicks.h"
+#include "engine/runtime/detail/scripted_clicks.h"
 
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"

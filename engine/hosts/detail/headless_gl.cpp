@@ -1,4 +1,4 @@
-#include "engine/platform/detail/headless_gl.h"
+#include "engine/hosts/detail/headless_gl.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "engine/platform/detail/frame_pacer.h"
+#include "engine/hosts/detail/frame_pacer.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 

@@ -45,6 +45,8 @@ class WebPlatform : public Platform {
   void TuneSimulatedMotion(const SimulatedMotionTuning& tuning) override { simulatedMotion_.SetTuning(tuning); }
   glm::ivec2 ScreenSize() const override { return drawableSize_; }
   bool HasGraphics() const override { return HasWebGl2(); }
+  // None: the browser build has no ImGui, and its panels draw nothing.
+  std::unique_ptr<Gui> CreateGui() override;
   // The page's localStorage.
   std::unique_ptr<PrefsStorage> OpenPrefsStorage() const override;
 

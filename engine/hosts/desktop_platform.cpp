@@ -1,5 +1,5 @@
 // The desktop platform on SDL2, and the only file that includes SDL headers.
-#include "engine/platform/desktop_platform.h"
+#include "engine/hosts/desktop_platform.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -17,10 +17,10 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/gui/imgui_gui.h"
+#include "engine/hosts/headless_platform.h"
+#include "engine/hosts/input_hint_texts.h"
 #include "engine/input/simulated_motion.h"
 #include "engine/log/log.h"
-#include "engine/platform/headless_platform.h"
-#include "engine/platform/input_hint_texts.h"
 #include "engine/time/clock.h"
 
 extern char** environ;

@@ -1,4 +1,4 @@
-#include "engine/ui/detail/font_tables.h"
+#include "engine/render/detail/font_tables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/ui/font.h"
+#include "engine/render/font.h"
 
 // A private copy: other libraries in the program (the debug GUI's) bring stb_truetype
 // built with other options, and the two must not share symbols.
@@ -11,8 +11,8 @@
 
 #include "engine/io/checked_file.h"
 #include "engine/log/log.h"
-#include "engine/ui/detail/distance_field.h"
-#include "engine/ui/detail/font_tables.h"
+#include "engine/render/detail/distance_field.h"
+#include "engine/render/detail/font_tables.h"
 
 namespace tov {
 

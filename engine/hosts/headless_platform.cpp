@@ -1,11 +1,11 @@
-#include "engine/platform/headless_platform.h"
+#include "engine/hosts/headless_platform.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/gui/imgui_gui.h"
+#include "engine/hosts/detail/headless_gl.h"
 #include "engine/log/log.h"
-#include "engine/platform/detail/headless_gl.h"
 #include "engine/time/clock.h"
 
 namespace tov {
