@@ -1,10 +1,13 @@
 // The browser bundle's speed as a phone-sized headless Chromium sees it: the time from
-// navigation to the first frame the game has drawn (a first visit, and a return visit
-// served by the service worker), and the frame times of scenes: the work of one game frame
+// navigation to the first frame the game has drawn (a first visit; a return visit served by
+// the service worker, reloaded over the running game while the worker still keeps the rest
+// of the version; and a later visit, from a blank tab once the worker has kept all of it, as
+// a player coming back finds it), and the frame times of scenes: the work of one game frame
 // (update and draw) and the gap between frames. Software WebGL here, so figures compare
 // builds on this machine, not phones. Given several bundles (an old and a new build), it
 // alternates them load by load in one run, so that both see the same load on the machine.
 //   node bench/browser/page_bench.mjs [dir...] [--scenes Title,CardPreview,MainGame|none] [--seconds 5] [--loads 5]
+import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from '../../web/test/node_modules/playwright-core/index.mjs';
 import { defaultRoot, startServer } from '../../web/test/serve.mjs';
@@ -41,8 +44,16 @@ async function firstFrameMs(page, address, timeout = 60000) {
 }
 
 console.log(`page bench: chromium ${browser.version()}, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor}x`);
+// The files the bundle's worker keeps: its lists hold one file a line.
+const versionFileCounts = roots.map((root) => (fs.readFileSync(path.join(root, 'sw.js'), 'utf8').match(/^ {2}\["/gm) ?? []).length);
+const keptWhole = (page, count) => page.waitForFunction(async (n) => {
+  const names = await caches.keys();
+  return names.length === 1 && (await (await caches.open(names[0])).keys()).length === n;
+}, count, { polling: 100, timeout: 60000 });
+
 const cold = roots.map(() => []);
 const warm = roots.map(() => []);
+const later = roots.map(() => []);
 for (let i = 0; i < loads; i++) {
   for (let b = 0; b < roots.length; b++) {
     const context = await browser.newContext(phone);
@@ -50,6 +61,9 @@ for (let i = 0; i < loads; i++) {
     cold[b].push(await firstFrameMs(page, urls[b] + '/'));
     await page.evaluate(() => navigator.serviceWorker.ready);
     warm[b].push(await firstFrameMs(page, urls[b] + '/'));
+    await keptWhole(page, versionFileCounts[b]);
+    await page.goto('about:blank');
+    later[b].push(await firstFrameMs(page, urls[b] + '/'));
     await context.close();
   }
 }
@@ -58,6 +72,7 @@ roots.forEach((root, b) => {
   console.log(`${root}:`);
   console.log(`  navigation to first frame, first visit:  ${figures(cold[b])}`);
   console.log(`  navigation to first frame, return visit: ${figures(warm[b])}`);
+  console.log(`  navigation to first frame, later visit:  ${figures(later[b])}`);
 });
 
 for (const [b, root] of roots.entries()) for (const scene of scenes) {

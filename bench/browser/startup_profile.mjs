@@ -51,10 +51,13 @@ async function profileLoad(page, session) {
   await session.send('Profiler.start');
   await page.goto(url);
   await page.waitForFunction(() => performance.getEntriesByName('tovenra-first-frame').length > 0, null, { timeout: 120000 });
+  // The profile's clock is not the page's: the page's clock, read on either side of the
+  // stop, places the profile's end on it (to within half the time between the readings).
+  const beforeStop = await page.evaluate(() => performance.now());
   const { profile } = await session.send('Profiler.stop');
+  const afterStop = await page.evaluate(() => performance.now());
   const timing = await page.evaluate(() => ({
     firstFrame: performance.getEntriesByName('tovenra-first-frame')[0].startTime,
-    origin: performance.timeOrigin,
     files: performance.getEntriesByType('resource')
       .map((e) => ({ name: e.name.split('/').pop(), start: e.startTime, end: e.responseEnd })),
   }));
@@ -62,7 +65,7 @@ async function profileLoad(page, session) {
   const byId = new Map(profile.nodes.map((n) => [n.id, n]));
   const self = new Map();
   let at = profile.startTime;
-  const end = (timing.origin + timing.firstFrame) * 1000;
+  const end = profile.endTime - ((beforeStop + afterStop) / 2 - timing.firstFrame) * 1000;
   profile.samples.forEach((id, i) => {
     at += profile.timeDeltas[i];
     if (at > end) return;

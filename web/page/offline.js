@@ -23,10 +23,24 @@
     icon.setAttribute('sizes', '192x192');
     icon.href = 'icons/icon-192.png';
   };
+  // tovenra.js asks for the code and the data only once it runs: asked for beside it, they
+  // arrive while it is fetched and compiled. The page's head asked already where the worker
+  // controlled the page.
+  const preload = (file) => {
+    if (document.querySelector(`link[rel=preload][href="${file}"]`)) return;
+    const link = document.createElement('link');
+    link.rel = 'preload';
+    link.as = 'fetch';
+    link.crossOrigin = 'anonymous';  // as the loader's fetch and XHR ask
+    link.href = file;
+    document.head.appendChild(link);
+  };
   const startGame = () => {
     if (started) return;
     started = true;
     showIcon();
+    preload('tovenra.wasm');
+    preload('tovenra.data');
     const script = document.createElement('script');
     script.src = 'tovenra.js';
     script.async = false;  // after tovenra-dev.js, where dev_files.js added it

@@ -452,9 +452,15 @@ test('draws through a WebGL 2 context sized to the screen', async ({ browser, ur
       // A canvas answers getContext('webgl2') only if it already holds a WebGL 2 context: one
       // that quietly fell back to WebGL 1 makes this null.
       const gl = c.getContext('webgl2');
-      return { webgl2: gl instanceof WebGL2RenderingContext, width: c.width, height: c.height, css: [innerWidth, innerHeight] };
+      // The page makes the context before the game asks for one, so the context has the page's
+      // attributes; the toolchain's GL library keeps those the game asked for on the canvas.
+      const keys = ['alpha', 'depth', 'stencil', 'antialias', 'premultipliedAlpha', 'preserveDrawingBuffer', 'powerPreference', 'failIfMajorPerformanceCaveat'];
+      const pick = (attributes) => Object.fromEntries(keys.map((k) => [k, attributes?.[k]]));
+      return { webgl2: gl instanceof WebGL2RenderingContext, width: c.width, height: c.height, css: [innerWidth, innerHeight],
+               attributes: pick(gl?.getContextAttributes()), asked: pick(c.GLctxObject?.attributes) };
     });
     assert(canvas.webgl2, 'the canvas holds no WebGL 2 context');
+    assert(show(canvas.attributes) === show(canvas.asked), 'the context\'s attributes: ' + show(canvas.attributes) + ', the game asked for ' + show(canvas.asked));
     assert(canvas.width === canvas.css[0] * 2 && canvas.height === canvas.css[1] * 2,
            'drawing buffer is not CSS size × devicePixelRatio 2: ' + show(canvas));
     // Read back in the same refresh as the game's frame, before the buffer is handed to the
