@@ -17,7 +17,7 @@
   // the game's files (on a first visit, for the worker's install), rather than in the game's
   // start-up: the game's own request gets this context back, and sizing the canvas after
   // the context is made would remake its buffers. The attributes are those the game asks
-  // for (engine/platform/web_platform.cpp): a browser keeps a canvas's first ones.
+  // for (engine/hosts/web_platform.cpp): a browser keeps a canvas's first ones.
   const canvas = document.getElementById('canvas');
   const box = canvas.getBoundingClientRect();
   canvas.width = Math.round(box.width * window.devicePixelRatio);
