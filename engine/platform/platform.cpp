@@ -1,15 +1,18 @@
 #include "engine/platform/platform.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/gui/gui.h"
 #include "engine/prefs/prefs_storage.h"
 
 namespace tov {
 
-// Out of line so that platform.h needs only declarations of Gui and PrefsStorage.
+// Out of line so that platform.h needs only declarations of Gui, PrefsStorage and AudioDevice.
 std::unique_ptr<Gui> Platform::CreateGui() { return nullptr; }
 
 std::unique_ptr<PrefsStorage> Platform::OpenPrefsStorage() const {
   return prefsFile_.empty() ? nullptr : MakeFilePrefsStorage(prefsFile_);
 }
+
+std::unique_ptr<AudioDevice> Platform::OpenAudioDevice() const { return CreateSilentAudioDevice(); }
 
 }  // namespace tov
