@@ -18,6 +18,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_source_list.h"
 
 namespace {
 
@@ -38,12 +39,14 @@ struct SeventeenSources {
     auto effect = Tone(1, 0.7, 660.0);
     auto music = Tone(2, 20.0, 220.0);
     for (int i = 0; i < cSources; ++i) {
+      live.Add(sources[i]);
       sources[i].SetClip(i == 0 ? music : effect);
       sources[i].loop = true;
       sources[i].volume = 0.8f;
       sources[i].Play();
     }
   }
+  tov::AudioSourceList live;
   tov::AudioSource sources[cSources];
 };
 
@@ -55,7 +58,7 @@ void BM_AudioMixOneSecond(benchmark::State& state) {
   const std::size_t blocks = (static_cast<std::size_t>(outputRate) + cBlockFrames - 1) / cBlockFrames;
   tovbench::AllocationMeter allocations;
   for (auto _ : state) {
-    for (std::size_t b = 0; b < blocks; ++b) mixer.Mix(block.data(), cBlockFrames);
+    for (std::size_t b = 0; b < blocks; ++b) mixer.Mix(scene.live, block.data(), cBlockFrames);
     benchmark::DoNotOptimize(block.data());
   }
   allocations.Report(state, "second");
@@ -65,9 +68,9 @@ BENCHMARK(BM_AudioMixOneSecond)->Arg(44100)->Arg(48000)->Unit(benchmark::kMicros
 
 void BM_AudioSilentFrame(benchmark::State& state) {
   SeventeenSources scene;
-  tov::SetAudioDevice(tov::CreateSilentAudioDevice());
+  auto device = tov::CreateSilentAudioDevice();
   tovbench::AllocationMeter allocations;
-  for (auto _ : state) tov::Audio().Update(1.0 / 60.0);
+  for (auto _ : state) device->Update(scene.live, 1.0 / 60.0);
   allocations.Report(state, "frame");
 }
 BENCHMARK(BM_AudioSilentFrame);
@@ -94,7 +97,9 @@ void BM_AudioMusicFrame(benchmark::State& state) {
     auto decoded = tov::audio_detail::DecodeVorbis(bytes, file);
     clip = tov::AudioClip::FromSamples("tovenrabgm", decoded.channels, decoded.sampleRate, std::move(decoded.samples));
   }
+  tov::AudioSourceList live;
   tov::AudioSource source;
+  live.Add(source);
   source.SetClip(clip);
   source.loop = true;
   source.Play();
@@ -104,7 +109,7 @@ void BM_AudioMusicFrame(benchmark::State& state) {
   std::vector<float> block(cFrameFrames * tov::AudioMixer::cChannels);
   tovbench::AllocationMeter allocations;
   for (auto _ : state) {
-    mixer.Mix(block.data(), cFrameFrames);
+    mixer.Mix(live, block.data(), cFrameFrames);
     benchmark::DoNotOptimize(block.data());
   }
   allocations.Report(state, "frame");

@@ -1,4 +1,4 @@
-// The process's audio device and the silent backend.
+// The silent backend, and the device that opens the output after the first frame.
 #include "engine/audio/audio_device.h"
 
 #include "engine/audio/audio_mixer.h"
@@ -10,19 +10,19 @@ namespace {
 class SilentAudioDevice final : public AudioDevice {
  public:
   std::string_view Name() const override { return "silent"; }
-  void Update(double deltaSeconds) override { AudioMixer::Advance(deltaSeconds); }
+  void Update(AudioSourceList& sources, double deltaSeconds) override { AudioMixer::Advance(sources, deltaSeconds); }
 };
 
 class OpenedAfterFirstFrame final : public AudioDevice {
  public:
   std::string_view Name() const override { return opened_ ? opened_->Name() : "silent"; }
-  void Update(double deltaSeconds) override {
+  void Update(AudioSourceList& sources, double deltaSeconds) override {
     if (!opened_ && ++updates_ < 2) {
-      AudioMixer::Advance(deltaSeconds);
+      AudioMixer::Advance(sources, deltaSeconds);
       return;
     }
-    if (!opened_) opened_ = OpenAudioDevice();
-    opened_->Update(deltaSeconds);
+    if (!opened_) opened_ = OpenSystemAudioDevice();
+    opened_->Update(sources, deltaSeconds);
   }
 
  private:
@@ -30,21 +30,10 @@ class OpenedAfterFirstFrame final : public AudioDevice {
   std::unique_ptr<AudioDevice> opened_;
 };
 
-std::unique_ptr<AudioDevice>& Current() {
-  static std::unique_ptr<AudioDevice> device = CreateSilentAudioDevice();
-  return device;
-}
-
 }  // namespace
 
 std::unique_ptr<AudioDevice> CreateSilentAudioDevice() { return std::make_unique<SilentAudioDevice>(); }
 
 std::unique_ptr<AudioDevice> OpenAudioDeviceAfterFirstFrame() { return std::make_unique<OpenedAfterFirstFrame>(); }
-
-AudioDevice& Audio() { return *Current(); }
-
-void SetAudioDevice(std::unique_ptr<AudioDevice> device) {
-  Current() = device ? std::move(device) : CreateSilentAudioDevice();
-}
 
 }  // namespace tov

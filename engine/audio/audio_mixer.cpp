@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_source_list.h"
 #include "engine/audio/detail/clip_stream.h"
 
 namespace tov {
@@ -26,9 +27,9 @@ float GainOf(const AudioSource& source) {
 
 }  // namespace
 
-void AudioMixer::Mix(float* stereo, std::size_t frames) const {
+void AudioMixer::Mix(AudioSourceList& sources, float* stereo, std::size_t frames) const {
   std::fill(stereo, stereo + frames * cChannels, 0.0f);
-  for (AudioSource* source = AudioSource::FirstLive(); source; source = source->NextLive())
+  for (AudioSource* source = sources.First(); source; source = source->NextLive())
     if (source->playing_) MixSource(*source, stereo, frames, outputRate_);
 }
 
@@ -125,8 +126,8 @@ void AudioMixer::MixSource(AudioSource& source, float* stereo, std::size_t frame
   source.position_ = run.position;
 }
 
-void AudioMixer::Advance(double seconds) {
-  for (AudioSource* source = AudioSource::FirstLive(); source; source = source->NextLive()) {
+void AudioMixer::Advance(AudioSourceList& sources, double seconds) {
+  for (AudioSource* source = sources.First(); source; source = source->NextLive()) {
     if (!source->playing_) continue;
     const AudioClip& clip = *source->clip_.Get();
     if (!StepPosition(source->position_, seconds * clip.SampleRate(), static_cast<double>(clip.FrameCount()),

@@ -1,6 +1,6 @@
-// The mixer: every playing AudioSource summed into one stereo float stream, and the one
-// place where play positions advance (by mixed frames, or by seconds without sound). Both
-// audio devices use it, so sources end, loop and report their time the same way on each.
+// The mixer: every playing source of a run's list summed into one stereo float stream, and
+// the one place where play positions advance (by mixed frames, or by seconds without sound).
+// Both audio devices use it, so sources end, loop and report their time the same way on each.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 namespace tov {
 
 class AudioSource;
+class AudioSourceList;
 
 class AudioMixer {
  public:
@@ -18,11 +19,11 @@ class AudioMixer {
 
   int OutputRate() const { return outputRate_; }
   // Overwrites `stereo` (frames * 2 values, interleaved left/right) with the sum of every
-  // playing source, each at its volume clamped to 0..1 (0 when muted), and advances them
-  // by `frames`. Allocates nothing.
-  void Mix(float* stereo, std::size_t frames) const;
-  // Advances every playing source by `seconds` as if it had been mixed.
-  static void Advance(double seconds);
+  // playing source of `sources`, each at its volume clamped to 0..1 (0 when muted), and
+  // advances them by `frames`. Allocates nothing.
+  void Mix(AudioSourceList& sources, float* stereo, std::size_t frames) const;
+  // Advances every playing source of `sources` by `seconds` as if it had been mixed.
+  static void Advance(AudioSourceList& sources, double seconds);
 
  private:
   static void MixSource(AudioSource& source, float* stereo, std::size_t frames, int outputRate);

@@ -2,25 +2,17 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_source_list.h"
 #include "engine/audio/detail/clip_stream.h"
+#include "engine/scene/game_object.h"
 
 namespace tov {
 
-AudioSource* AudioSource::firstLive_ = nullptr;
-
-AudioSource::AudioSource() {
-  nextLive_ = firstLive_;
-  if (firstLive_) firstLive_->prevLive_ = this;
-  firstLive_ = this;
-}
+// Out of line, where ClipStream is complete.
+AudioSource::AudioSource() = default;
 
 AudioSource::~AudioSource() {
-  if (prevLive_) {
-    prevLive_->nextLive_ = nextLive_;
-  } else {
-    firstLive_ = nextLive_;
-  }
-  if (nextLive_) nextLive_->prevLive_ = prevLive_;
+  if (list_) list_->Remove(*this);
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -31,6 +23,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::Play() {
+  if (!list_) GetGameObject().GetAudioSources().Add(*this);
   position_ = 0.0;
   fresh_ = true;
   AudioClip* clip = clip_.Get();

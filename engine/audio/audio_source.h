@@ -1,7 +1,8 @@
 // AudioSource: a component that plays one audio clip (start, stop, loop, mute, volume, play
-// position). Every live source is mixed by the process's audio device
-// (engine/audio/audio_device.h), which advances its position once per frame: by the game
-// clock on the silent device, by what it mixed for the output on a real one.
+// position). When it first plays it joins the live sources of its object's run
+// (engine/audio/audio_source_list.h), which the run's audio device (engine/audio/
+// audio_device.h) mixes once per frame, advancing its position: by the game clock on the
+// silent device, by what it mixed for the output on a real one.
 //
 // A source is finished when it is not playing and its position is 0: one that never played,
 // one that was stopped, and one whose non-looping clip ran to its end. A looping clip wraps
@@ -19,6 +20,7 @@
 
 namespace tov {
 
+class AudioSourceList;
 class ClipStream;
 
 class AudioSource : public Component {
@@ -43,6 +45,8 @@ class AudioSource : public Component {
   // Plays the clip from its start, also when it was playing or halted midway. Without a
   // clip, or with one that cannot be decoded, nothing plays. A whole clip not yet decoded
   // is decoded here; a streamed one gets its stream (engine/audio/detail/clip_stream.h).
+  // The first call joins the source to its object's run, so a source not yet in a list
+  // must be on an object.
   void Play();
   // Stops and puts the position back at 0.
   void Stop();
@@ -65,12 +69,12 @@ class AudioSource : public Component {
 
   void OnDisable() override { Stop(); }
 
-  // ---- the live sources, for the mixer ----
-  static AudioSource* FirstLive() { return firstLive_; }
+  // The next source of the list this one is in (AudioSourceList::First() begins it).
   AudioSource* NextLive() const { return nextLive_; }
 
  private:
   friend class AudioMixer;
+  friend class AudioSourceList;
 
   AudioClipRef clip_;
   bool playing_ = false;
@@ -82,9 +86,8 @@ class AudioSource : public Component {
   // The streamed clip's decoder and window, made when such a clip first starts.
   std::unique_ptr<ClipStream> stream_;
 
-  // Every constructed source, linked through the source itself so that making, playing
-  // and mixing sources never allocates.
-  static AudioSource* firstLive_;
+  // The run's live list, linked through the sources themselves.
+  AudioSourceList* list_ = nullptr;
   AudioSource* prevLive_ = nullptr;
   AudioSource* nextLive_ = nullptr;
 };

@@ -87,7 +87,7 @@ class OpenAlDevice final : public AudioDevice {
 
   std::string_view Name() const override { return "openal"; }
 
-  void Update(double deltaSeconds) override {
+  void Update(AudioSourceList& sources, double deltaSeconds) override {
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     if (processed > 0) stalledSeconds_ = 0.0;
@@ -101,10 +101,10 @@ class OpenAlDevice final : public AudioDevice {
         static_cast<std::size_t>(std::ceil(cQueueSeconds * mixer_.OutputRate() / static_cast<double>(cBlockFrames))));
     if (cBufferCount - freeCount_ >= wanted) {
       stalledSeconds_ += deltaSeconds;
-      if (stalledSeconds_ > cStallSeconds) AudioMixer::Advance(deltaSeconds);
+      if (stalledSeconds_ > cStallSeconds) AudioMixer::Advance(sources, deltaSeconds);
       return;
     }
-    while (cBufferCount - freeCount_ < wanted) QueueBlock(free_[--freeCount_]);
+    while (cBufferCount - freeCount_ < wanted) QueueBlock(sources, free_[--freeCount_]);
     ALint state = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     // Not playing at the start, and after an underrun (a frame longer than the queue).
@@ -124,8 +124,8 @@ class OpenAlDevice final : public AudioDevice {
     return name ? name : "?";
   }
 
-  void QueueBlock(ALuint buffer) {
-    mixer_.Mix(mix_.data(), cBlockFrames);
+  void QueueBlock(AudioSourceList& sources, ALuint buffer) {
+    mixer_.Mix(sources, mix_.data(), cBlockFrames);
     // Sources that together exceed full scale are clipped here, the one place they meet.
     std::transform(mix_.begin(), mix_.end(), pcm_.begin(), [](float s) {
       return static_cast<std::int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
@@ -149,7 +149,7 @@ class OpenAlDevice final : public AudioDevice {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> OpenAudioDevice() {
+std::unique_ptr<AudioDevice> OpenSystemAudioDevice() {
   std::string why;
   if (auto device = OpenAlDevice::Open(why)) return device;
   Log::Warning("audio: no device (" + why + "); the game plays silently");

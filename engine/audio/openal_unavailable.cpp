@@ -4,7 +4,7 @@
 
 namespace tov {
 
-std::unique_ptr<AudioDevice> OpenAudioDevice() {
+std::unique_ptr<AudioDevice> OpenSystemAudioDevice() {
   Log::Warning("audio: no device (this build has no OpenAL); the game plays silently");
   return CreateSilentAudioDevice();
 }

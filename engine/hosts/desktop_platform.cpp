@@ -206,7 +206,6 @@ class DesktopPlatform final : public Platform {
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
   ~DesktopPlatform() override {
-    SetAudioDevice(nullptr);
     device_.reset();
     if (rumble_) SDL_GameControllerClose(rumble_);
     if (context_) SDL_GL_DeleteContext(context_);
@@ -253,7 +252,6 @@ class DesktopPlatform final : public Platform {
       Log::Info("desktop: " + SdlFailure("SDL_GL_SetSwapInterval(0)") + "; frames may also wait for the display");
     language_ = DesktopSystemLanguage();
     OpenMotionSource();
-    SetAudioDevice(OpenAudioDeviceAfterFirstFrame());
     return true;
   }
 
@@ -333,6 +331,9 @@ class DesktopPlatform final : public Platform {
   void Present() override { SDL_GL_SwapWindow(window_); }
 
   bool HasGraphics() const override { return context_ != nullptr; }
+
+  // OpenAL on the system's output, opened in the run's second frame.
+  std::unique_ptr<AudioDevice> OpenAudioDevice() const override { return OpenAudioDeviceAfterFirstFrame(); }
 
   // ImGui reads the pointer from the frame's input; its SDL2 backend adds the keyboard
   // and text entry.

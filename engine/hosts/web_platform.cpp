@@ -211,11 +211,9 @@ WebPlatform::WebPlatform() {
   } else if (emscripten_set_devicemotion_callback(this, EM_FALSE, &Events::Motion) != EMSCRIPTEN_RESULT_SUCCESS) {
     Log::Warning("web: the motion sensor could not be followed; the phone reads as lying still");
   }
-  SetAudioDevice(OpenAudioDeviceAfterFirstFrame());
 }
 
 WebPlatform::~WebPlatform() {
-  SetAudioDevice(nullptr);
   emscripten_set_mousedown_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -305,6 +303,7 @@ void WebPlatform::Vibrate(int milliseconds) { tovenra_web_vibrate(milliseconds);
 std::unique_ptr<PrefsStorage> WebPlatform::OpenPrefsStorage() const { return MakeBrowserPrefsStorage(); }
 
 std::unique_ptr<Gui> WebPlatform::CreateGui() { return nullptr; }
+std::unique_ptr<AudioDevice> WebPlatform::OpenAudioDevice() const { return OpenAudioDeviceAfterFirstFrame(); }
 
 std::string WebPlatform::OwnPageAddress(const std::string& served, const std::string&) {
   char address[2048] = {};

@@ -49,6 +49,8 @@ class WebPlatform : public Platform {
   std::unique_ptr<Gui> CreateGui() override;
   // The page's localStorage.
   std::unique_ptr<PrefsStorage> OpenPrefsStorage() const override;
+  // OpenAL over Web Audio, made in the run's second frame (engine/audio/audio_device.h).
+  std::unique_ptr<AudioDevice> OpenAudioDevice() const override;
 
   // True when the browser gave a WebGL 2 context (not a quiet WebGL 1 fallback).
   bool HasWebGl2() const { return context_ > 0; }

@@ -1,6 +1,6 @@
 // The seam every platform implements: the window and GL context, input, the frame clock,
 // presenting, pacing, the system language, opening addresses, the storage each run keeps
-// its preferences in, and the frame loop that drives it. One implementation file per
+// its preferences in, each run's audio device, and the frame loop that drives it. One implementation file per
 // platform (headless, desktop, web); the build or the command line picks one, and the game
 // reaches a platform only through this interface (the entry points make the platform).
 #pragma once
@@ -19,6 +19,7 @@
 
 namespace tov {
 
+class AudioDevice;
 class Clock;
 class Gui;
 class PrefsStorage;
@@ -80,6 +81,10 @@ class Platform {
   virtual std::unique_ptr<PrefsStorage> OpenPrefsStorage() const;
   // The file native runs keep preferences in; empty (the default): memory only.
   void SetPrefsFile(std::filesystem::path file) { prefsFile_ = std::move(file); }
+  // Where the run's sound goes (engine/audio/audio_device.h), never nullptr: on the desktop
+  // and in the browser OpenAL, opened after the run's first frame; silent by default
+  // (headless runs) and wherever no output opens.
+  virtual std::unique_ptr<AudioDevice> OpenAudioDevice() const;
 
  private:
   LocalSite ownSite_;

@@ -8,6 +8,7 @@
 #include "engine/assets/asset_context.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_resources.h"
+#include "engine/audio/audio_source_list.h"
 #include "engine/gui/null_gui.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
@@ -37,6 +38,8 @@ Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
     : platform_(platform),
       prefs_(std::make_unique<Prefs>(platform_.OpenPrefsStorage())),
       launchOptions_(std::make_unique<LaunchOptions>()),
+      audioSources_(std::make_unique<AudioSourceList>()),
+      audio_(platform_.OpenAudioDevice()),
       rx_(std::make_unique<RxScheduler>(clock_)),
       routines_(std::make_unique<RoutineScheduler>(clock_)),
       renderAssets_(std::make_unique<RenderAssets>()),
@@ -45,6 +48,7 @@ Runtime::Runtime(Platform& platform, std::filesystem::path assetRoot)
       ui_(std::make_unique<UiSystem>(*this, assets_->root / "fonts" / "ui.otf",
                                      [this] { return platform_.InputHint(GetSystemLanguage()); })) {
   assert(!gCurrent && "Runtime: only one runtime may exist at a time");
+  assert(audio_ && "Platform::OpenAudioDevice: a platform hands every run a device, a silent one at least");
   gCurrent = this;
   if (platform_.HasGraphics()) {
     try {
@@ -69,6 +73,9 @@ Runtime::~Runtime() {
   }
   // After the hooks, so that what they stored is kept too.
   prefs_->Save();
+  // The teardown freed every source of the run; the output closes with it.
+  audio_.reset();
+  audioSources_.reset();
   routines_.reset();
   rx_.reset();
   gui_.reset();
@@ -325,7 +332,7 @@ bool Runtime::RunFrame() {
   RunUpdates();
   rx_->Tick();
   routines_->Tick();
-  Audio().Update(clock_.DeltaTime());
+  audio_->Update(*audioSources_, clock_.DeltaTime());
   ui_->Layout(platform_.ScreenSize());
   if (renderer_ && drawing_) renderer_->RenderFrame(*this, ui_->Quads(), ui_->LoadedFont());
   RunGuiPass();

@@ -8,8 +8,8 @@
 //   3. Update every enabled component of an active object: persistent objects first, then
 //      the scene, depth first in file order, components in their object's order
 //   4. deliver event streams (value-change checks, timers, intervals); resume step routines
-//   5. lay out the screen-space UI; render (cameras, image pass, the UI; unless drawing is
-//      off), run the GUI pass and present
+//   5. hand the live sources to the audio device; lay out the screen-space UI; render
+//      (cameras, image pass, the UI; unless drawing is off), run the GUI pass and present
 //   6. destroy what was marked for destruction; carry out a pending scene load
 // Waiting for the next frame is the frame loop's (`RunFrameLoop`, engine/platform/platform.h).
 // A hook that throws is logged with its object and component, and the frame goes on.
@@ -38,6 +38,8 @@
 
 namespace tov {
 
+class AudioDevice;
+class AudioSourceList;
 class Component;
 class GameObject;
 class Gui;
@@ -89,6 +91,11 @@ class Runtime final : public ObjectHost, public SceneView {
   // This run's preferences, over the storage the platform handed it as the runtime was
   // made (Platform::OpenPrefsStorage); saved once more when the run ends.
   Prefs& GetPrefs() const { return *prefs_; }
+  // This run's audio device, handed over by the platform as the runtime was made
+  // (Platform::OpenAudioDevice) and updated once per frame with the run's live sources,
+  // which every AudioSource of the run joins when it first plays.
+  AudioDevice& GetAudioDevice() const { return *audio_; }
+  AudioSourceList& GetAudioSources() const { return *audioSources_; }
   // The values the command line hands to this run's components (engine/automation/
   // launch_options.h); none unless set. Set them before Boot: components read them when
   // they are created.
@@ -171,6 +178,7 @@ class Runtime final : public ObjectHost, public SceneView {
  private:
   // ---- the ObjectHost, for GameObject, Component and the scene builder ----
   Runtime& HostRuntime() override { return *this; }
+  AudioSourceList& HostAudioSources() override { return *audioSources_; }
   void OnHierarchyChanged() override { ++structureVersion_; }
   void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent) override;
   std::unique_ptr<GameObject> DetachTopLevel(GameObject& object) override;
@@ -194,6 +202,8 @@ class Runtime final : public ObjectHost, public SceneView {
   Platform& platform_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<LaunchOptions> launchOptions_;
+  std::unique_ptr<AudioSourceList> audioSources_;
+  std::unique_ptr<AudioDevice> audio_;
   Clock clock_;
   InputState input_;
   std::vector<std::string> missedClicks_;

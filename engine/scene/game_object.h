@@ -19,6 +19,7 @@
 
 namespace tov {
 
+class AudioSourceList;
 class Component;
 class Runtime;
 struct ComponentType;
@@ -35,6 +36,8 @@ class GameObject : public Trackable {
   ~GameObject() override;
 
   Runtime& GetRuntime() const { return *runtime_; }
+  // The live audio sources of this object's run, which a source joins when it first plays.
+  AudioSourceList& GetAudioSources() const { return host_->HostAudioSources(); }
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/audio/audio_device.h"
@@ -23,14 +24,31 @@ void Require(bool condition, const char* what) {
   std::exit(1);
 }
 
-class NoAudioDeviceTest : public testing::GameAssetsTest {};
+// A headless platform that hands its runs the system's sound output, as the desktop does
+// (at once rather than after the first frame).
+class SystemOutputPlatform final : public HeadlessPlatform {
+ public:
+  std::unique_ptr<AudioDevice> OpenAudioDevice() const override { return OpenSystemAudioDevice(); }
+};
+
+class NoAudioDeviceTest : public testing::GameAssetsTest {
+ protected:
+  void StartRunOn(Platform& output) {
+    runtime.reset();
+    runtime = std::make_unique<Runtime>(output, TOVENRA_ASSET_DIR);
+    RegisterGame(*runtime);
+  }
+};
 
 TEST_F(NoAudioDeviceTest, TheGamePlaysSilentlyWithOneLineSayingWhy) {
   EXPECT_EXIT(
       {
         ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-        SetAudioDevice(OpenAudioDevice());
-        Require(Audio().Name() == "silent", "the silent device stands in");
+        SystemOutputPlatform output;
+        output.SetSystemLanguage(SystemLanguage::English);
+        output.OwnSite().SetRoot(TOVENRA_SITE_DIR);
+        StartRunOn(output);
+        Require(runtime->GetAudioDevice().Name() == "silent", "the silent device stands in");
         runtime->Boot("Title");
         RunFrames(10);
         SoundManager& sound = *SoundManager::Instance();
@@ -45,7 +63,7 @@ TEST_F(NoAudioDeviceTest, TheGamePlaysSilentlyWithOneLineSayingWhy) {
           Require(line.find("threw") == std::string::npos, "no hook failed");
         }
         Require(deviceLines == 1, "one line says why");
-        SetAudioDevice(nullptr);
+        runtime.reset();
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

@@ -8,6 +8,7 @@
 
 namespace tov {
 
+class AudioSourceList;
 class Component;
 class GameObject;
 class Runtime;
@@ -16,6 +17,8 @@ class ObjectHost {
  public:
   // The runtime the hosted objects belong to (GameObject::GetRuntime()).
   virtual Runtime& HostRuntime() = 0;
+  // The run's live audio sources, which its audio device mixes (GameObject::GetAudioSources()).
+  virtual AudioSourceList& HostAudioSources() = 0;
   // Called whenever objects or components are added, removed or moved.
   virtual void OnHierarchyChanged() = 0;
   virtual void AttachTopLevel(std::unique_ptr<GameObject> object, bool persistent) = 0;

@@ -6,17 +6,24 @@
 #include <numbers>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_source_list.h"
 
 namespace tov {
 namespace {
 
 constexpr int cOutputRate = 48000;
 
-std::vector<float> Mix(std::size_t frames, int rate = cOutputRate) {
-  std::vector<float> out(frames * 2, 123.0f);  // overwritten, never added to
-  AudioMixer(rate).Mix(out.data(), frames);
-  return out;
-}
+// Sources without an object, in a list of their own.
+class AudioMixerTest : public ::testing::Test {
+ protected:
+  std::vector<float> Mix(std::size_t frames, int rate = cOutputRate) {
+    std::vector<float> out(frames * 2, 123.0f);  // overwritten, never added to
+    AudioMixer(rate).Mix(sources, out.data(), frames);
+    return out;
+  }
+
+  AudioSourceList sources;
+};
 
 std::shared_ptr<AudioClip> Ramp(int frames, int rate = cOutputRate) {
   std::vector<float> samples(static_cast<std::size_t>(frames));
@@ -24,7 +31,7 @@ std::shared_ptr<AudioClip> Ramp(int frames, int rate = cOutputRate) {
   return AudioClip::FromSamples("ramp", 1, rate, samples);
 }
 
-TEST(AudioMixerTest, VolumeIsClampedAndMuteSilencesWhilePlayingOn) {
+TEST_F(AudioMixerTest, VolumeIsClampedAndMuteSilencesWhilePlayingOn) {
   struct Case {
     float volume;
     bool mute;
@@ -34,6 +41,7 @@ TEST(AudioMixerTest, VolumeIsClampedAndMuteSilencesWhilePlayingOn) {
                  Case{NAN, false, 0.0f}, Case{1.0f, true, 0.0f}}) {
     SCOPED_TRACE(::testing::Message() << "volume " << c.volume << " mute " << c.mute);
     AudioSource source;
+    sources.Add(source);
     source.SetClip(Ramp(100));
     source.volume = c.volume;
     source.mute = c.mute;
@@ -47,9 +55,11 @@ TEST(AudioMixerTest, VolumeIsClampedAndMuteSilencesWhilePlayingOn) {
   }
 }
 
-TEST(AudioMixerTest, SourcesAddAndStereoKeepsItsSides) {
+TEST_F(AudioMixerTest, SourcesAddAndStereoKeepsItsSides) {
   AudioSource mono;
+  sources.Add(mono);
   AudioSource stereo;
+  sources.Add(stereo);
   mono.SetClip(AudioClip::FromSamples("m", 1, cOutputRate, {0.25f, 0.25f}));
   stereo.SetClip(AudioClip::FromSamples("s", 2, cOutputRate, {0.5f, -0.5f, 0.5f, -0.5f}));
   mono.Play();
@@ -59,8 +69,9 @@ TEST(AudioMixerTest, SourcesAddAndStereoKeepsItsSides) {
   EXPECT_FLOAT_EQ(out[1], -0.25f);
 }
 
-TEST(AudioMixerTest, AVolumeChangeIsRampedAcrossTheBlock) {
+TEST_F(AudioMixerTest, AVolumeChangeIsRampedAcrossTheBlock) {
   AudioSource source;
+  sources.Add(source);
   source.SetClip(AudioClip::FromSamples("dc", 1, cOutputRate, std::vector<float>(1000, 1.0f)));
   source.Play();
   Mix(100);
@@ -71,12 +82,13 @@ TEST(AudioMixerTest, AVolumeChangeIsRampedAcrossTheBlock) {
   for (std::size_t i = 1; i < 100; ++i) EXPECT_LT(out[2 * i], out[2 * i - 2]) << i;
 }
 
-TEST(AudioMixerTest, ALoopWrapsWithoutAClickAndAnEndFadesToSilence) {
+TEST_F(AudioMixerTest, ALoopWrapsWithoutAClickAndAnEndFadesToSilence) {
   // One sine period of 40 samples at 4 kHz, resampled to 48 kHz: every output step is a
   // small move along the sine, also across the wrap.
   std::vector<float> period(40);
   for (std::size_t i = 0; i < period.size(); ++i) period[i] = std::sin(2.0f * std::numbers::pi_v<float> * i / 40.0f);
   AudioSource looped;
+  sources.Add(looped);
   looped.SetClip(AudioClip::FromSamples("sine", 1, 4000, period));
   looped.loop = true;
   looped.Play();
@@ -87,6 +99,7 @@ TEST(AudioMixerTest, ALoopWrapsWithoutAClickAndAnEndFadesToSilence) {
   EXPECT_TRUE(looped.IsPlaying());
 
   AudioSource once;
+  sources.Add(once);
   once.SetClip(AudioClip::FromSamples("flat", 1, 4000, std::vector<float>(4, 1.0f)));
   looped.Stop();
   once.Play();
@@ -99,12 +112,14 @@ TEST(AudioMixerTest, ALoopWrapsWithoutAClickAndAnEndFadesToSilence) {
 
 // The silent device advances by seconds, a real one by mixed frames: both must agree on
 // positions and ends, or scripted play would differ from what is heard.
-TEST(AudioMixerTest, MixingAndAdvancingAgree) {
+TEST_F(AudioMixerTest, MixingAndAdvancingAgree) {
   for (bool loop : {false, true}) {
     for (int clipRate : {48000, 44100, 22050}) {
       SCOPED_TRACE(::testing::Message() << "loop " << loop << " rate " << clipRate);
       AudioSource mixed;
+      sources.Add(mixed);
       AudioSource advanced;
+      sources.Add(advanced);
       mixed.SetClip(Ramp(clipRate / 10, clipRate));  // 0.1 s
       advanced.SetClip(mixed.Clip());
       mixed.loop = advanced.loop = loop;
@@ -114,7 +129,7 @@ TEST(AudioMixerTest, MixingAndAdvancingAgree) {
       const float mixedTime = mixed.Time();
       mixed.Stop();
       advanced.Play();
-      AudioMixer::Advance(12 * 512.0 / cOutputRate);
+      AudioMixer::Advance(sources, 12 * 512.0 / cOutputRate);
       EXPECT_EQ(mixedPlaying, loop);
       EXPECT_NEAR(mixedTime, loop ? 0.028f : 0.0f, 1e-5f);
       EXPECT_EQ(advanced.IsPlaying(), mixedPlaying);

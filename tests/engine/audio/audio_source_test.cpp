@@ -1,5 +1,5 @@
 // Play state and positions as the silent device keeps them (AudioMixer::Advance is what
-// its Update does each frame).
+// its Update does each frame), and how sources join their run's live list.
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source_list.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/game_object.h"
 #include "tests/engine/audio/wav_bytes.h"
@@ -26,13 +27,21 @@ std::shared_ptr<AudioClip> HalfSecondClip(const char* name = "half") {
   return AudioClip::FromSamples(name, 1, cRate, std::vector<float>(cRate / 2, 0.25f));
 }
 
-void Steps(int count) {
-  for (int i = 0; i < count; ++i) Audio().Update(cStep);
-}
+// Sources without an object, in a list of their own, on the silent device.
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  void Steps(int count, double seconds = cStep) {
+    for (int i = 0; i < count; ++i) device->Update(sources, seconds);
+  }
 
-TEST(AudioSourceTest, PlayAdvancesWithTheClockAndStopRewinds) {
-  ASSERT_EQ(Audio().Name(), "silent");
+  AudioSourceList sources;
+  std::unique_ptr<AudioDevice> device = CreateSilentAudioDevice();
+};
+
+TEST_F(AudioSourceTest, PlayAdvancesWithTheClockAndStopRewinds) {
+  ASSERT_EQ(device->Name(), "silent");
   AudioSource source;
+  sources.Add(source);
   source.SetClip(HalfSecondClip());
   EXPECT_FALSE(source.IsPlaying());
   source.Play();
@@ -50,9 +59,11 @@ TEST(AudioSourceTest, PlayAdvancesWithTheClockAndStopRewinds) {
   EXPECT_EQ(source.Time(), 0.0f);
 }
 
-TEST(AudioSourceTest, AClipThatDoesNotLoopEndsFinishedAndALoopingOneWraps) {
+TEST_F(AudioSourceTest, AClipThatDoesNotLoopEndsFinishedAndALoopingOneWraps) {
   AudioSource once;
   AudioSource looped;
+  sources.Add(once);
+  sources.Add(looped);
   once.SetClip(HalfSecondClip());
   looped.SetClip(HalfSecondClip());
   looped.loop = true;
@@ -70,12 +81,13 @@ TEST(AudioSourceTest, AClipThatDoesNotLoopEndsFinishedAndALoopingOneWraps) {
   EXPECT_TRUE(looped.IsPlaying());
   EXPECT_FLOAT_EQ(looped.Time(), 8.0f / 64.0f);
   // One long frame that spans several loops lands where the loops would.
-  Audio().Update(1.25);
+  Steps(1, 1.25);
   EXPECT_FLOAT_EQ(looped.Time(), 8.0f / 64.0f + 0.25f);
 }
 
-TEST(AudioSourceTest, SetTimeClampsToTheClip) {
+TEST_F(AudioSourceTest, SetTimeClampsToTheClip) {
   AudioSource source;
+  sources.Add(source);
   source.SetTime(0.25f);
   EXPECT_EQ(source.Time(), 0.0f);  // no clip, no position
   source.SetClip(HalfSecondClip());
@@ -95,8 +107,9 @@ TEST(AudioSourceTest, SetTimeClampsToTheClip) {
   EXPECT_EQ(source.Time(), 0.0f);
 }
 
-TEST(AudioSourceTest, ChangingTheClipStopsAndWithoutOneNothingPlays) {
+TEST_F(AudioSourceTest, ChangingTheClipStopsAndWithoutOneNothingPlays) {
   AudioSource source;
+  sources.Add(source);
   source.Play();
   EXPECT_FALSE(source.IsPlaying());
   auto clip = HalfSecondClip();
@@ -136,6 +149,26 @@ TEST_F(AudioSourceSceneTest, FramesAdvanceSourcesAndDisablingStops) {
   source.SetEnabled(false);
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_EQ(source.Time(), 0.0f);
+}
+
+TEST_F(AudioSourceSceneTest, ASourceJoinsItsRunsLiveSourcesWhenItFirstPlaysAndLeavesWhenDestroyed) {
+  GameObject& object = runtime->CreateObject("Speaker");
+  auto& idle = object.AddComponent<AudioSource>();
+  auto& played = object.AddComponent<AudioSource>();
+  AudioSourceList& live = runtime->GetAudioSources();
+  EXPECT_EQ(live.First(), nullptr) << "made is not yet live";
+  played.SetClip(HalfSecondClip());
+  played.Play();
+  played.Play();
+  EXPECT_EQ(live.First(), &played);
+  EXPECT_EQ(played.NextLive(), nullptr) << "joined once";
+  EXPECT_FALSE(live.Contains(idle));
+  RunFrames(2);
+  EXPECT_FLOAT_EQ(played.Time(), 2.0f / 60.0f);
+  runtime->Destroy(played);
+  RunFrames(1);
+  EXPECT_EQ(live.First(), nullptr);
+  RunFrames(1);  // the device finds nothing freed in the list
 }
 
 TEST_F(AudioSourceSceneTest, SceneFilesSetClipAndSettingsAndDumpsShowPlayState) {

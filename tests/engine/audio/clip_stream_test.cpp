@@ -11,6 +11,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_resources.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_source_list.h"
 #include "engine/log/log.h"
 #include "engine/render/render_assets.h"
 #include "tests/engine/audio/wav_bytes.h"
@@ -62,7 +63,9 @@ class ClipStreamTest : public ::testing::Test {
 // from `seconds` into the clip.
 std::vector<float> Play(const std::shared_ptr<AudioClip>& clip, std::size_t frames, bool loop, int rate,
                         bool* stillPlaying = nullptr, float seconds = 0.0f) {
+  AudioSourceList sources;
   AudioSource source;
+  sources.Add(source);
   source.SetClip(clip);
   source.loop = loop;
   source.Play();
@@ -70,7 +73,8 @@ std::vector<float> Play(const std::shared_ptr<AudioClip>& clip, std::size_t fram
   AudioMixer mixer(rate);
   std::vector<float> out(frames * 2);
   constexpr std::size_t cBlock = 512;
-  for (std::size_t at = 0; at < frames; at += cBlock) mixer.Mix(out.data() + 2 * at, std::min(cBlock, frames - at));
+  for (std::size_t at = 0; at < frames; at += cBlock)
+    mixer.Mix(sources, out.data() + 2 * at, std::min(cBlock, frames - at));
   if (stillPlaying) *stillPlaying = source.IsPlaying();
   return out;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_source_list.h"
 #include "engine/log/log.h"
 
 namespace tov {
@@ -25,7 +26,7 @@ template <class F>
 void InChildWithDrivers(const char* drivers, F check) {
   ::setenv("ALSOFT_DRIVERS", drivers, 1);
   Log::SetCapture(true);
-  auto device = OpenAudioDevice();
+  auto device = OpenSystemAudioDevice();
   if (!Logged("this build has no OpenAL")) check(*device);
   for (const std::string& line : Log::Lines()) std::fprintf(stderr, "log: %s\n", line.c_str());
   std::exit(0);
@@ -45,10 +46,12 @@ TEST(OpenAlDeviceTest, OpensTheNullOutputAndStreamsTheMix) {
                                  [](AudioDevice& device) {
                                    Require(device.Name() == "openal", "OpenAL opened");
                                    Require(Logged("audio: OpenAL on"), "the device is named in the log");
+                                   AudioSourceList sources;
                                    AudioSource source;
+                                   sources.Add(source);
                                    source.SetClip(AudioClip::FromSamples("a", 1, 48000, std::vector<float>(48000)));
                                    source.Play();
-                                   device.Update(1.0 / 60.0);
+                                   device.Update(sources, 1.0 / 60.0);
                                    // Mixed ahead to fill the queue, and no further.
                                    Require(source.IsPlaying() && source.Time() > 0.05f, "the queue was filled");
                                    Require(source.Time() < 0.2f, "the queue is bounded");
@@ -63,10 +66,12 @@ TEST(OpenAlDeviceTest, NoOutputFallsBackToSilenceWithOneLine) {
                                    Require(Log::Lines().size() == 1 && Logged("audio: no device (") &&
                                                Logged("); the game plays silently"),
                                            "one line says why");
+                                   AudioSourceList sources;
                                    AudioSource source;
+                                   sources.Add(source);
                                    source.SetClip(AudioClip::FromSamples("a", 1, 1000, std::vector<float>(1000)));
                                    source.Play();
-                                   device.Update(0.5);
+                                   device.Update(sources, 0.5);
                                    Require(source.Time() == 0.5f, "positions still follow the clock");
                                  }),
               ::testing::ExitedWithCode(0), "log: audio: no device \\(");
@@ -78,13 +83,15 @@ TEST(OpenAlDeviceTest, ThePlatformsDeviceOpensTheOutputInTheSecondFrameOnly) {
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         Log::SetCapture(true);
         auto device = OpenAudioDeviceAfterFirstFrame();
+        AudioSourceList sources;
         AudioSource source;
+        sources.Add(source);
         source.SetClip(AudioClip::FromSamples("a", 1, 1000, std::vector<float>(1000)));
         source.Play();
-        device->Update(0.25);
+        device->Update(sources, 0.25);
         Require(device->Name() == "silent" && Log::Lines().empty(), "nothing is opened in the first frame");
         Require(source.Time() == 0.25f, "the first frame advances positions as the silent device does");
-        device->Update(1.0 / 60.0);
+        device->Update(sources, 1.0 / 60.0);
         Require(Logged("audio: "), "the output is opened in the second frame");
         Require(device->Name() == (Logged("audio: OpenAL on") ? "openal" : "silent"), "named as what it opened");
         std::exit(0);
