@@ -29,17 +29,13 @@
     }
   };
 
-  // Compiled as it arrives. A host that sends the code with another type stops the streaming
-  // compiler only: the bytes compile whole.
+  // Compiled as it arrived, from the page's head. A host that sends the code with another
+  // type stops the streaming compiler only: the bytes compile whole.
   const compileCode = () => arrive('tovenra.wasm', async (response) => {
-    const whole = response.clone();
-    try {
-      return await WebAssembly.compileStreaming(response);
-    } catch (e) {
-      if (!(e instanceof TypeError)) throw e;
-      console.warn(`wasm streaming compile failed: ${e.message}; compiling the whole file`);
-      return WebAssembly.compile(await whole.arrayBuffer());
-    }
+    const streamed = await window.TovenraCompiled;
+    if (streamed) return streamed;
+    console.warn('wasm streaming compile failed; compiling the whole file');
+    return WebAssembly.compile(await response.arrayBuffer());
   });
 
   // Where the page's policy does not know the loader's text (a deploy seen half updated), it
