@@ -19,9 +19,8 @@ function(copy_to from to)
   file(COPY_FILE "${from}" "${to}" ONLY_IF_DIFFERENT)
 endfunction()
 
-# The base64 SHA-256 of `text`, as a Content-Security-Policy hash source takes it.
-function(sha256_base64 text out)
-  string(SHA256 hex "${text}")
+# A SHA-256 digest given in hex, in base64 as a Content-Security-Policy hash source takes it.
+function(hex_digest_base64 hex out)
   set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
   set(result "")
   # 32 bytes: ten groups of three, then two bytes and a pad.
@@ -57,7 +56,8 @@ function(copy_page from to policy scripts)
     string(SUBSTRING "${rest}" ${start} -1 rest)
     string(FIND "${rest}" "</script>" close)
     string(SUBSTRING "${rest}" 0 ${close} inline)
-    sha256_base64("${inline}" digest)
+    string(SHA256 hex "${inline}")
+    hex_digest_base64("${hex}" digest)
     string(APPEND sources " 'sha256-${digest}'")
     string(SUBSTRING "${rest}" ${close} -1 rest)
     string(FIND "${rest}" "<script>" open)
@@ -82,7 +82,11 @@ set(game_policy "default-src 'self'; script-src @SCRIPTS@; style-src 'self'; img
 connect-src 'self'; worker-src 'self'; manifest-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")
 set(page_policy "default-src 'none'; script-src @SCRIPTS@; style-src 'self'; img-src 'self'; connect-src 'self'; \
 object-src 'none'; base-uri 'none'; form-action 'none'")
-copy_page("${WEB}/index.html" "${DIST}/index.html" "${game_policy}" "'self' 'wasm-unsafe-eval'")
+# A first visit runs the game's loader from the page's own download of it
+# (web/page/game_download.js), as an inline script: its hash lets that one text run.
+file(SHA256 "${DIST}/tovenra.js" loader_hex)
+hex_digest_base64("${loader_hex}" loader_digest)
+copy_page("${WEB}/index.html" "${DIST}/index.html" "${game_policy}" "'self' 'wasm-unsafe-eval' 'sha256-${loader_digest}'")
 copy_to("${WEB}/manifest.webmanifest" "${DIST}/manifest.webmanifest")
 file(GLOB page_files "${WEB}/page/*.js" "${WEB}/page/*.css" "${WEB}/pages/*.css")
 foreach(file IN LISTS page_files)

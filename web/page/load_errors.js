@@ -12,6 +12,8 @@
     reported = true;
     window.dispatchEvent(new CustomEvent('tovenra-failed', { detail: page.text.fileMissing(file) }));
   };
+  // For the files the page downloads itself (page/game_download.js).
+  page.fileMissing = fail;
   const fileOf = (address) => {
     try {
       return new URL(address, window.location.href).pathname.split('/').pop() || address;

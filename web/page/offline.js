@@ -1,23 +1,24 @@
 // The service worker keeps the whole bundle, so the game starts again without a network
 // once it has been opened (sw.js, written by the build with the bundle's file lists): what
 // the game starts with as it installs, the rest once the game has drawn, when this page
-// asks for it. This file starts the game (tovenra.js) when its files can be had once only:
+// asks for it. This file starts the game (tovenra.js) with each of its files downloaded once:
 // - a page the worker already controls starts at once, from the worker's cache; once the
 //   game has loaded the worker looks for a new version;
-// - on a first visit the worker is registered first and the game starts once the worker
-//   has taken the page over, so the game's large files come from what the worker
-//   downloaded, even from a host that lets the browser cache nothing;
-// - where the worker cannot be had (no support, no https, an install that failed, a
-//   version waiting behind another tab, a forced reload past it) the game starts from the
-//   network.
+// - a page no worker controls yet (a first visit, or a forced reload past the worker) starts
+//   at once from the files its head downloaded (game_download.js), and hands them to an
+//   installing worker once the game has drawn, so even a host that lets the browser cache
+//   nothing sends each large file once;
+// - where no worker can be had (no support, no https) the game starts from the network.
 // When a version cannot be kept for offline play the worker says why, and the page shows it.
 'use strict';
 (() => {
   const page = window.TovenraPage;
-  let started = false;
-  // The browser asks for the tab's icon past the page's own cache: named at once, it would
-  // download the logo's file a second time on a first visit, before the worker holds it.
+  // The browser asks for the tab's icon past the page's own cache: named before the worker
+  // holds it, it would download the logo's file once more on a first visit.
+  let iconShown = false;
   const showIcon = () => {
+    if (iconShown) return;
+    iconShown = true;
     const icon = document.querySelector('link[rel=icon]');
     icon.type = 'image/png';
     icon.setAttribute('sizes', '192x192');
@@ -36,9 +37,10 @@
     document.head.appendChild(link);
   };
   const startGame = () => {
-    if (started) return;
-    started = true;
-    showIcon();
+    if (window.TovenraDownloads) {
+      page.startFromDownloads();
+      return;
+    }
     preload('tovenra.wasm');
     preload('tovenra.data');
     const script = document.createElement('script');
@@ -48,6 +50,7 @@
   };
   const workers = 'serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null;
   if (!workers) {
+    showIcon();
     startGame();
     return;
   }
@@ -62,6 +65,7 @@
   const unavailable = (e) => console.warn('offline play unavailable: ' + e.message);
 
   if (workers.controller) {
+    showIcon();
     startGame();
     // Registering again what is registered looks for nothing new: update() does.
     const register = () => workers.register('sw.js').then((registration) => registration.update()).catch(unavailable);
@@ -69,29 +73,23 @@
     else window.addEventListener('tovenra-ready', register, { once: true });
     return;
   }
+  startGame();
   // The page's head registered the worker already (so that its install began before the
-  // page's scripts had loaded); this joins that registration.
+  // page's scripts had loaded); this joins that registration. The icon waits for the worker
+  // to take the page over, or for an install that will not.
+  workers.addEventListener('controllerchange', showIcon, { once: true });
   workers.register('sw.js').then((registration) => {
-    // A worker still activating is about to take the page over: the game waits for it.
-    const worker = registration.installing || registration.waiting || (registration.active?.state === 'activating' ? registration.active : null);
+    const worker = registration.installing;
     if (!worker) {
-      startGame();  // already active: it took the page over, or the page was reloaded past it
+      showIcon();
       return;
     }
-    // Installed but waiting means an older version still has a tab: it will not take
-    // this page over while that tab is open. Activated without taking the page over means
-    // the page was reloaded past it.
-    const decide = () => {
-      if (workers.controller || worker.state === 'redundant' || worker.state === 'activated' ||
-          (worker.state === 'installed' && registration.active)) {
-        startGame();
-      }
-    };
-    worker.addEventListener('statechange', decide);
-    workers.addEventListener('controllerchange', decide);
-    decide();
+    worker.addEventListener('statechange', () => {
+      // Waiting behind a tab of the version before, it takes no page over for now.
+      if (worker.state === 'redundant' || (worker.state === 'installed' && registration.active)) showIcon();
+    });
   }, (e) => {
     unavailable(e);
-    startGame();
+    showIcon();
   });
 })();

@@ -1,5 +1,6 @@
 // Browser cases for the offline cache against hosts of their own: a first visit to a host
-// that lets the browser cache nothing downloads each large file once, and a deploy whose
+// that lets the browser cache nothing downloads each large file once, the worker keeps only
+// this build's copies of what the page hands it, and a deploy whose
 // files do not match its own list of digests is never kept as a version (the one before
 // stays and plays offline, and the page says what went wrong).
 //   registerOfflineCases(test, { openGame, assert, show, root, startServer })
@@ -56,6 +57,39 @@ export function registerOfflineCases(test, helpers) {
         const counted = Object.fromEntries(large.map((file) => [file, requests.get(file) ?? 0]));
         assert(Object.values(counted).every((n) => n === 1), 'requests per large file: ' + show(counted));
         game.checkNoProblems();
+      } finally {
+        await game.close();
+      }
+    });
+  });
+
+  // A first visit hands the game's files it downloaded to the installing worker, which keeps
+  // only this build's: here the page's own download of the loader is another build's (as a
+  // deploy seen half updated may send), so its policy refuses to run that text, the loader
+  // runs from its address, and the worker downloads the build's own copy rather than keep
+  // what it was handed.
+  test('a first visit handed another build\'s loader: it still starts, and the worker keeps its own', async ({ browser }) => {
+    const requests = new Map();
+    const serve = (pathname, body) => {
+      const n = (requests.get(pathname) ?? 0) + 1;
+      requests.set(pathname, n);
+      return pathname === '/tovenra.js' && n === 1 ? Buffer.concat([body, Buffer.from('\n')]) : body;
+    };
+    await withHost(serve, async (url) => {
+      const game = await openGame(browser, url);
+      try {
+        await game.waitFor('the service worker to take the page over', () => navigator.serviceWorker.controller !== null);
+        await game.keptWhole();
+        const kept = await game.page.evaluate(async () => (await (await caches.match('tovenra.js')).arrayBuffer()).byteLength);
+        const own = (await fs.stat(path.join(root, 'tovenra.js'))).size;
+        assert(kept === own, `the worker kept a loader of ${kept} bytes, the build's has ${own}`);
+        const counted = Object.fromEntries(['/tovenra.js', '/tovenra.wasm', '/tovenra.data'].map((file) => [file, requests.get(file) ?? 0]));
+        assert(counted['/tovenra.js'] >= 2 && counted['/tovenra.wasm'] === 1 && counted['/tovenra.data'] === 1, 'requests: ' + show(counted));
+
+        await game.context.setOffline(true);
+        await game.page.reload();
+        await game.waitFor('the game to start offline', () => window.tovenra && window.tovenra.dump() !== null);
+        await game.context.setOffline(false);
       } finally {
         await game.close();
       }
