@@ -33,13 +33,19 @@ void main() {
 )";
 
 // highp: at mediump a coordinate in a 2048-pixel atlas is off by up to half a texel.
+// uVeil (premultiplied) maps the colour as engine/render/detail/screen_veil.h says; the
+// clear one, (0, 0, 0, 0), leaves it exactly as it was.
 constexpr const char* cFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
+uniform vec4 uVeil;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  fragColor = vec4(c.rgb * (1.0 - uVeil.a) + uVeil.rgb, c.a);
+}
 )";
 
 // More quads written than this go up as a whole store: one copy costs less than many calls.
@@ -53,6 +59,7 @@ SpriteBatch::SpriteBatch() : device_(GraphicsDevice::CurrentId()) {
   if (!program_) throw std::runtime_error("the sprite program: " + error);
   viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   texture_ = glGetUniformLocation(program_, "uTexture");
+  veil_ = glGetUniformLocation(program_, "uVeil");
 
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -220,7 +227,7 @@ bool SpriteBatch::RunSamplesLevelZero(const Run& run, const glm::mat4& viewProje
   return true;
 }
 
-int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const {
+int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil) const {
   if (runs_.empty()) return 0;
   glEnable(GL_BLEND);
   // Texture colours are straight alpha; the image keeps premultiplied colour, so cameras
@@ -229,6 +236,7 @@ int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) co
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
   glUniform1i(texture_, 0);
+  glUniform4f(veil_, veil.r, veil.g, veil.b, veil.a);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
   for (const Run& run : runs_) {

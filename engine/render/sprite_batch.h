@@ -48,8 +48,9 @@ class SpriteBatch {
   // last upload.
   void Upload();
   // Draws what was uploaded into the bound target of `targetSize` pixels, blending over
-  // it; returns the number of draw calls.
-  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const;
+  // it, each sprite's colour under `veil` (premultiplied, engine/render/detail/screen_veil.h;
+  // transparent: none); returns the number of draw calls.
+  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil) const;
   std::size_t SpriteCount() const { return vertices_.size() / 4; }  // hidden ones too
   std::size_t ShownCount() const { return SpriteCount() - hidden_; }
 
@@ -97,6 +98,7 @@ class SpriteBatch {
   unsigned program_ = 0;
   int viewProjection_ = -1;
   int texture_ = -1;
+  int veil_ = -1;
   unsigned levelZeroSampler_ = 0;  // bilinear, level 0 only, clamped
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
