@@ -3,7 +3,8 @@
 // font atlas), drawn straight onto the screen by the least a program can do: quads
 // uploaded once, one draw call for the sprites, the atlas sampled bilinearly from its
 // level 0 (the level every pixel of the wall picks at this size), one program per UI quad
-// kind, no camera image, no runtime. Each frame is waited for on the GPU, as
+// kind (the full-screen veil among them, which the game takes into the wall's pass
+// instead), no camera image, no runtime. Each frame is waited for on the GPU, as
 // BM_TitleFrame/gpu:1 is; the title frame's ratio to this is what the engine costs on top.
 //   BM_TitleFloor/withGame:0   the floor alone, real time per frame
 //   BM_TitleFloor/withGame:1   the floor and a whole title frame of the same runtime

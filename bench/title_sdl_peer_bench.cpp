@@ -12,8 +12,9 @@
 // draw the same. What each side sends Mesa a frame (counted with GALLIUM_TRACE): the game
 // one indexed draw of 5,488 quads (4,116 shown, the rest blinks turned off, drawn as
 // nothing), the quads rewritten since the last frame (about 2.4 KB in some 15 small
-// uploads), and its UI, 46 quads in 10 draws over the wall, among them a full-screen
-// veil; the peer one unindexed draw of 24,696 vertices from client memory and no UI.
+// uploads), and its UI, 45 quads in 10 draws over the wall (its full-screen veil is taken
+// into the wall's pass); the peer one unindexed draw of 24,696 vertices from client
+// memory and no UI.
 //   BM_TitleSdlPeer/withGame:0   the peer alone, real time per frame
 //   BM_TitleSdlPeer/withGame:1   the peer and a whole title frame interleaved
 //                                (peerMs, gameMs, gameOverPeer)

@@ -3,9 +3,11 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <span>
 
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/screen_veil.h"
 #include "engine/render/detail/ui_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/graphics_device.h"
@@ -90,9 +92,16 @@ void Renderer::RenderFrame(SceneView& scene, const std::vector<UiQuad>& uiQuads,
     spriteOrder_.Update(renderers_, spritesChanged_, *batch_);
     spritesChanged_ = false;
   }
-  for (std::size_t i = 0; i < drawing_.size(); ++i) RenderCamera(*drawing_[i], i == 0);
-  stats_.uiDrawCalls = ui_->Draw(uiQuads, uiFont, *screen_);
-  stats_.uiQuads = static_cast<int>(uiQuads.size());
+  // A veil over a lone camera's scene can be laid in that camera's pass; with more
+  // cameras, the later ones' images would be laid over it unveiled.
+  const bool veiled = elision_ && drawing_.size() == 1 && !uiQuads.empty() && IsScreenVeil(uiQuads.front(), size);
+  const glm::vec4 veil = veiled ? VeilColor(uiQuads.front()) : glm::vec4(0.0f);
+  std::span<const UiQuad> ui(uiQuads);
+  for (std::size_t i = 0; i < drawing_.size(); ++i) {
+    if (RenderCamera(*drawing_[i], i == 0, veil) && veiled) ui = ui.subspan(1);
+  }
+  stats_.uiDrawCalls = ui_->Draw(ui, uiFont, *screen_);
+  stats_.uiQuads = static_cast<int>(ui.size());
 
   device_->Meshes().EndFrame();
   stats_.blits = device_->TakeBlitCount();
@@ -131,17 +140,18 @@ RenderTexture& Renderer::ImageFor(Camera& camera) {
   return *it->image;
 }
 
-void Renderer::DrawScene(Camera& camera, RenderTexture& target) {
+void Renderer::DrawScene(Camera& camera, RenderTexture& target, glm::vec4 veil) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
   glViewport(0, 0, target.Width(), target.Height());
   // Images hold premultiplied colour, so that they can be laid over what lies below; the
   // screen stays opaque, as if the background had been laid over its black.
   const glm::vec4 background = camera.backgroundColor;
   const float alpha = target.ColorTexture() == 0 ? 1.0f : background.a;
-  glClearColor(background.r * background.a, background.g * background.a, background.b * background.a, alpha);
+  const glm::vec4 clear = UnderVeil({glm::vec3(background) * background.a, alpha}, veil);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
   const float aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
-  stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect), {target.Width(), target.Height()});
+  stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect), {target.Width(), target.Height()}, veil);
   stats_.sprites += static_cast<int>(batch_->ShownCount());
 }
 
@@ -161,18 +171,19 @@ void Renderer::CollectEffects(Camera& camera) {
   }
 }
 
-void Renderer::RenderCamera(Camera& camera, bool firstOnScreen) {
+bool Renderer::RenderCamera(Camera& camera, bool firstOnScreen, glm::vec4 veil) {
   CollectEffects(camera);
   // Over the cleared screen, opaque black, laying an image is writing it: the first camera
   // draws onto the screen itself, or its last effect does. Meshes need a depth buffer,
   // which only the camera's image has.
   const bool direct = elision_ && firstOnScreen;
   if (direct && effects_.empty() && device_->Meshes().Submitted() == 0) {
-    DrawScene(camera, *screen_);
-    return;
+    // Its pass is the clear and alpha-over sprites alone, so it can take the veil.
+    DrawScene(camera, *screen_, veil);
+    return true;
   }
   RenderTexture& image = ImageFor(camera);
-  DrawScene(camera, image);
+  DrawScene(camera, image, glm::vec4(0.0f));
   stats_.meshes += device_->Meshes().DrawCamera(camera, image);
 
   RenderTexturePool& pool = device_->Pool();
@@ -192,11 +203,12 @@ void Renderer::RenderCamera(Camera& camera, bool firstOnScreen) {
     if (current != &image) pool.Release(*current);
     current = &output;
   }
-  if (current == screen_.get()) return;
+  if (current == screen_.get()) return false;
   // No effect wrote the screen (it has none that draw, or the last one threw): the image
   // is laid over it (over the cleared screen, written: the same, without a blend).
   device_->Copy(*current, *screen_, !direct);
   if (current != &image) pool.Release(*current);
+  return false;
 }
 
 }  // namespace tov

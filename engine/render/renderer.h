@@ -13,6 +13,9 @@
 // (and it has no meshes, which need the image's depth buffer); otherwise its last effect
 // writes the screen. Other cameras draw into an image of their own (a target of the
 // screen's size) and lay it over the screen; effects between them write pool temporaries.
+// When that first camera is the only one and draws straight onto the screen, and the UI's
+// first quad is a veil (engine/render/detail/screen_veil.h), the camera's clear and
+// sprites take the veil and the quad is not drawn: a full-screen blend fewer.
 //
 // The runtime owns one when its platform has graphics. Steady-state frames allocate
 // nothing: lists of cameras and sprite renderers are rebuilt only when the scene graph's
@@ -23,6 +26,7 @@
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <vector>
 
@@ -76,9 +80,10 @@ class Renderer {
   // Off: every sprite is a draw call of its own (to measure what batching saves).
   void SetBatching(bool batching);
   // Off: every camera draws into its own image and lays it over the screen, every active
-  // effect runs into a pool target of its own, none skipped, and mipmapped sprites always
-  // choose their level (to check and measure what drawing straight onto the screen,
-  // skipping identities and sampling level 0 where it is the only one chosen save).
+  // effect runs into a pool target of its own, none skipped, a veil is drawn as its quad,
+  // and mipmapped sprites always choose their level (to check and measure what drawing
+  // straight onto the screen, skipping identities, folding the veil and sampling level 0
+  // where it is the only one chosen save).
   void SetElision(bool elision);
 
  private:
@@ -89,11 +94,13 @@ class Renderer {
 
   void CollectComponents(SceneView& scene);
   RenderTexture& ImageFor(Camera& camera);
-  // Clears `target` to the camera's background and draws the sprite batch as it sees it.
-  void DrawScene(Camera& camera, RenderTexture& target);
+  // Clears `target` to the camera's background and draws the sprite batch as it sees it,
+  // under `veil` (premultiplied; transparent: none).
+  void DrawScene(Camera& camera, RenderTexture& target, glm::vec4 veil);
   // The camera's effects that draw this frame, into effects_.
   void CollectEffects(Camera& camera);
-  void RenderCamera(Camera& camera, bool firstOnScreen);
+  // Returns whether the camera drew its scene under `veil` (only straight onto the screen).
+  bool RenderCamera(Camera& camera, bool firstOnScreen, glm::vec4 veil);
 
   Platform& platform_;
   std::unique_ptr<GraphicsDevice> device_;  // first in, last out: the rest hold GL objects

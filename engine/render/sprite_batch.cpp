@@ -18,28 +18,48 @@
 namespace tov {
 namespace {
 
-constexpr const char* cVertex = R"(#version 300 es
+// Both programs come from these, the veiled one with VEILED defined. Without a veil a
+// pixel pays for no veil (on a software rasteriser any step more costs the wall's every
+// fragment); with one, the veil's scale of the colour is taken per vertex, and each
+// fragment only adds its colour (engine/render/detail/screen_veil.h; uVeil premultiplied).
+constexpr const char* cVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
+#ifdef VEILED
+uniform vec4 uVeil;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
+#ifdef VEILED
+  vColor = vec4(aColor.rgb * (1.0 - uVeil.a), aColor.a);
+#else
   vColor = aColor;
+#endif
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 // highp: at mediump a coordinate in a 2048-pixel atlas is off by up to half a texel.
-constexpr const char* cFragment = R"(#version 300 es
+constexpr const char* cFragment = R"(
 precision highp float;
 uniform sampler2D uTexture;
+#ifdef VEILED
+uniform vec4 uVeil;
+#endif
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+#ifdef VEILED
+  fragColor = texture(uTexture, vUv) * vColor + vec4(uVeil.rgb, 0.0);
+#else
+  fragColor = texture(uTexture, vUv) * vColor;
+#endif
+}
 )";
 
 // More quads written than this go up as a whole store: one copy costs less than many calls.
@@ -48,11 +68,19 @@ constexpr std::size_t cMostQuadsUploadedApart = 64;
 }  // namespace
 
 SpriteBatch::SpriteBatch() : device_(GraphicsDevice::CurrentId()) {
-  std::string error;
-  program_ = LinkProgram(cVertex, cFragment, error);
-  if (!program_) throw std::runtime_error("the sprite program: " + error);
-  viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  texture_ = glGetUniformLocation(program_, "uTexture");
+  for (int veiled = 0; veiled < 2; ++veiled) {
+    const std::string head = veiled ? "#version 300 es\n#define VEILED\n" : "#version 300 es\n";
+    std::string error;
+    Program& program = programs_[veiled];
+    program.id = LinkProgram(head + cVertex, head + cFragment, error);
+    if (!program.id) {
+      glDeleteProgram(programs_[0].id);
+      throw std::runtime_error(std::string(veiled ? "the veiled" : "the") + " sprite program: " + error);
+    }
+    program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
+    program.texture = glGetUniformLocation(program.id, "uTexture");
+    program.veil = glGetUniformLocation(program.id, "uVeil");
+  }
 
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -82,7 +110,7 @@ SpriteBatch::SpriteBatch() : device_(GraphicsDevice::CurrentId()) {
 SpriteBatch::~SpriteBatch() {
   if (device_ != GraphicsDevice::CurrentId()) return;
   glDeleteSamplers(1, &levelZeroSampler_);
-  glDeleteProgram(program_);
+  for (const Program& program : programs_) glDeleteProgram(program.id);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -220,15 +248,18 @@ bool SpriteBatch::RunSamplesLevelZero(const Run& run, const glm::mat4& viewProje
   return true;
 }
 
-int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const {
+int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil) const {
   if (runs_.empty()) return 0;
   glEnable(GL_BLEND);
   // Texture colours are straight alpha; the image keeps premultiplied colour, so cameras
   // and effects can lay it over other images.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, &viewProjection[0][0]);
-  glUniform1i(texture_, 0);
+  // A veil's colour is premultiplied: no alpha, no veil.
+  const Program& program = programs_[veil.a > 0.0f ? 1 : 0];
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  glUniform1i(program.texture, 0);
+  if (veil.a > 0.0f) glUniform4f(program.veil, veil.r, veil.g, veil.b, veil.a);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
   for (const Run& run : runs_) {

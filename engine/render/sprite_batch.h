@@ -9,6 +9,9 @@
 // A run of a mipmapped texture whose every pixel would sample level 0 under the camera's
 // view (none drawn smaller than about 0.71 of its texels, engine/render/detail/texel_footprint.h)
 // is sampled bilinearly from level 0: the same pixels, without choosing a level per pixel.
+//
+// A camera drawing straight onto the screen can draw the batch under a veil
+// (engine/render/detail/screen_veil.h), through a program of its own.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +29,7 @@ class Texture;
 
 class SpriteBatch {
  public:
-  // Compiles the sprite program; throws std::runtime_error with the compiler's message.
+  // Compiles the sprite programs; throws std::runtime_error with the compiler's message.
   SpriteBatch();
   ~SpriteBatch();
   SpriteBatch(const SpriteBatch&) = delete;
@@ -48,8 +51,9 @@ class SpriteBatch {
   // last upload.
   void Upload();
   // Draws what was uploaded into the bound target of `targetSize` pixels, blending over
-  // it; returns the number of draw calls.
-  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize) const;
+  // it, each sprite's colour under `veil` (premultiplied, engine/render/detail/screen_veil.h;
+  // transparent: none); returns the number of draw calls.
+  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil) const;
   std::size_t SpriteCount() const { return vertices_.size() / 4; }  // hidden ones too
   std::size_t ShownCount() const { return SpriteCount() - hidden_; }
 
@@ -77,6 +81,12 @@ class SpriteBatch {
     glm::vec3 v;
     bool hidden;
   };
+  struct Program {
+    unsigned id = 0;
+    int viewProjection = -1;
+    int texture = -1;
+    int veil = -1;
+  };
 
   void WriteSprite(std::size_t slot, const Sprite& sprite, const glm::mat4& localToWorld, glm::vec4 color);
   void Append(const Texture* texture, bool joinAny);
@@ -94,9 +104,7 @@ class SpriteBatch {
   bool batching_ = true;
   bool levelZeroSampling_ = true;
   std::uint64_t device_;
-  unsigned program_ = 0;
-  int viewProjection_ = -1;
-  int texture_ = -1;
+  Program programs_[2];            // without a veil, with one
   unsigned levelZeroSampler_ = 0;  // bilinear, level 0 only, clamped
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;

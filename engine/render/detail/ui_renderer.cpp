@@ -43,8 +43,8 @@ void main() {
 }
 )";
 
-// One program per kind of quad, so that no pixel pays for another kind's work (the title's
-// full-screen veil is a sprite quad). Boxes and glyphs are distances to an edge in screen
+// One program per kind of quad, so that no pixel pays for another kind's work (a
+// full-screen box pays for no texture or field). Boxes and glyphs are distances to an edge in screen
 // pixels (positive inside), so edges stay one pixel soft at every size. Output is
 // premultiplied, like every image here.
 constexpr const char* cFragmentHead = R"(#version 300 es
@@ -167,7 +167,7 @@ void UiRenderer::UploadAtlas(Font& font) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-int UiRenderer::Draw(const std::vector<UiQuad>& quads, Font* font, RenderTexture& target) {
+int UiRenderer::Draw(std::span<const UiQuad> quads, Font* font, RenderTexture& target) {
   if (quads.empty()) return 0;
   vertices_.clear();
   runs_.clear();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/render/ui_quad.h"
@@ -28,7 +29,7 @@ class UiRenderer {
 
   // Blends `quads` over `target`; `font` (may be null when no text was laid out) supplies
   // the glyph atlas. Returns the number of draw calls.
-  int Draw(const std::vector<UiQuad>& quads, Font* font, RenderTexture& target);
+  int Draw(std::span<const UiQuad> quads, Font* font, RenderTexture& target);
 
  private:
   struct Vertex {

@@ -1,6 +1,7 @@
 // The real scenes drawn the way a phone pays for them: the same pictures as the copying
 // path (every camera through an image of its own, every effect into a target of its own,
-// none skipped), and no more full-screen passes or pooled targets than the work needs.
+// none skipped, a veil drawn as its quad), and no more full-screen passes or pooled
+// targets than the work needs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +29,11 @@ struct SceneFrame {
   int frames;
   std::function<void(Runtime&)> prepare;  // after the scene's first frame
   glm::ivec2 screen{108, 192};
+  // UI quads the camera's pass takes in (a veil, engine/render/detail/screen_veil.h). Each
+  // blend rounds to bytes, and the veil no longer scales down the rounding of the blends
+  // below it: most pixels stay within a step, a few where several translucent edges
+  // overlap differ by two or three.
+  int veils = 0;
   friend void PrintTo(const SceneFrame& s, std::ostream* out) { *out << s.name; }
 };
 
@@ -83,9 +89,11 @@ const std::vector<SceneFrame>& Scenes() {
       {"CardPreviewAt100", "CardPreview", 3, Preview(100.0f)},
       {"CardPreviewAt50", "CardPreview", 3, Preview(50.0f)},
       {"CardPreviewAt0", "CardPreview", 3, Preview(0.0f)},
-      {"TitleWall", "Title", 260, nullptr},
+      {"TitleWall", "Title", 260, nullptr, {108, 192}, 1},
       // A phone's size, where the wall's atlas is sampled from its level 0 only.
-      {"TitleWallOnAPhone", "Title", 3, nullptr, {1080, 1920}},
+      {"TitleWallOnAPhone", "Title", 3, nullptr, {1080, 1920}, 1},
+      {"TitleWallOnASmallPhone", "Title", 3, nullptr, {540, 960}, 1},
+      {"TitleWallInLandscape", "Title", 3, nullptr, {960, 540}, 1},
       {"EffectMixerEarly", "EffectMixer", 200, nullptr},
       {"EffectMixerLater", "EffectMixer", 400, nullptr},
       {"EffectChain", "EffectChain", 3, nullptr},
@@ -101,7 +109,13 @@ TEST_P(SceneFramesTest, LooksExactlyAsTheCopyingPathDrewIt) {
   const Drawn elided = Draw(GetParam(), true);
   ASSERT_EQ(copying.screen.size(), elided.screen.size());
   ASSERT_FALSE(elided.screen.empty());
-  EXPECT_EQ(MaxDifference(copying.screen, elided.screen), 0);
+  if (GetParam().veils == 0) {
+    EXPECT_EQ(MaxDifference(copying.screen, elided.screen), 0);
+  } else {
+    EXPECT_LE(MaxDifference(copying.screen, elided.screen), 3);
+    EXPECT_LT(ChangedShare(copying.screen, elided.screen, 1), 0.01) << "of pixels more than a step apart";
+  }
+  EXPECT_EQ(elided.stats.uiQuads, copying.stats.uiQuads - GetParam().veils);
   EXPECT_LE(elided.stats.blits, copying.stats.blits);
   EXPECT_EQ(elided.stats.temporariesInUse, 0u);
 }
