@@ -94,6 +94,9 @@ Runtime& Runtime::Current() {
 
 bool Runtime::Exists() { return gCurrent != nullptr; }
 
+Clock& Time() { return Runtime::Current().GetClock(); }
+const InputState& Input() { return Runtime::Current().GetInput(); }
+
 void Runtime::SetLaunchOptions(LaunchOptions options) { *launchOptions_ = std::move(options); }
 
 SystemLanguage Runtime::GetSystemLanguage() const {

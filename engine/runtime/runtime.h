@@ -31,6 +31,7 @@
 #include "engine/input/accelerometer_guard.h"
 #include "engine/input/input.h"
 #include "engine/platform/system_language.h"
+#include "engine/runtime/time_and_input.h"
 #include "engine/scene/detail/object_host.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_view.h"
@@ -247,9 +248,5 @@ class Runtime final : public ObjectHost, public SceneView {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Gui> gui_;
 };
-
-// Shorthands for game code.
-inline Clock& Time() { return Runtime::Current().GetClock(); }
-inline const InputState& Input() { return Runtime::Current().GetInput(); }
 
 }  // namespace tov
