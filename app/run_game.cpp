@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/scripted_clicks.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/field_json.h"
@@ -34,6 +35,7 @@ int RunGame(Platform& platform, const RunSettings& settings) {
   // In the browser the loop outlives this call, so the runtime lives on the heap and is
   // freed by the loop's quit call.
   auto runtime = std::make_shared<Runtime>(platform, settings.assetDir);
+  InstallScriptedClicks(*runtime);
   RegisterGame(*runtime);
   if (settings.lang) runtime->OverrideSystemLanguage(SystemLanguageFromCode(*settings.lang));
   runtime->SetLaunchOptions(settings.launchOptions);

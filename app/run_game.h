@@ -24,7 +24,8 @@ struct RunSettings {
   std::function<void(Runtime&)> finished;
 };
 
-// Registers the game, boots the first scene and runs frames until the platform quits.
+// Registers the game and the resolution of scripted clicks, boots the first scene and runs
+// frames until the platform quits.
 // Returns the process exit status: 1 when the first scene is refused (the message is
 // printed on stderr).
 int RunGame(Platform& platform, const RunSettings& settings);

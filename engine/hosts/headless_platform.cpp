@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/automation/script.h"
 #include "engine/gui/imgui_gui.h"
 #include "engine/hosts/detail/headless_gl.h"
 #include "engine/log/log.h"

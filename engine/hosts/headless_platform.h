@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/script.h"
 #include "engine/platform/platform.h"
 
 namespace tov {
 
 class HeadlessGl;
+struct Script;
+struct ScriptCommand;
 
 class HeadlessPlatform : public Platform {
  public:

@@ -17,7 +17,6 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
-#include "engine/runtime/detail/scripted_clicks.h"
 #include "engine/runtime/launch_options.h"
 #include "engine/rx/rx.h"
 #include "engine/scene/component_registry.h"
@@ -94,6 +93,9 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::Exists() { return gCurrent != nullptr; }
+
+Clock& Time() { return Runtime::Current().GetClock(); }
+const InputState& Input() { return Runtime::Current().GetInput(); }
 
 void Runtime::SetLaunchOptions(LaunchOptions options) { *launchOptions_ = std::move(options); }
 
@@ -358,7 +360,14 @@ void Runtime::ReadInput() {
   std::vector<std::string> clicks;
   clicks.swap(input_.clickTargets);
   missedClicks_.clear();
-  DeliverScriptedClicks(*this, clicks, missedClicks_);
+  if (scriptedClicks_) {
+    scriptedClicks_(*this, clicks, missedClicks_);
+  } else {
+    for (std::string& target : clicks) {
+      Log::Warning("click on \"" + target + "\": this run resolves no scripted clicks");
+      missedClicks_.push_back(std::move(target));
+    }
+  }
   ui_->HandlePointer(input_);
 }
 

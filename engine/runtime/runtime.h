@@ -31,6 +31,7 @@
 #include "engine/input/accelerometer_guard.h"
 #include "engine/input/input.h"
 #include "engine/platform/system_language.h"
+#include "engine/runtime/time_and_input.h"
 #include "engine/scene/detail/object_host.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_view.h"
@@ -70,6 +71,13 @@ class Runtime final : public ObjectHost, public SceneView {
   const InputState& GetInput() const { return input_; }
   // The scripted clicks of this frame that no active, interactable button took.
   const std::vector<std::string>& GetMissedClicks() const { return missedClicks_; }
+  // Clicks the buttons the frame's scripted targets name, in order, adding each target that
+  // no button took to `missed`. Resolving targets is automation's
+  // (engine/automation/scripted_clicks.h), which installs it on a run that plays scripts;
+  // without a handler every target is missed, with a warning.
+  using ScriptedClickHandler =
+      std::function<void(const Runtime&, const std::vector<std::string>& targets, std::vector<std::string>& missed)>;
+  void SetScriptedClickHandler(ScriptedClickHandler handler) { scriptedClicks_ = std::move(handler); }
   RxScheduler& GetRx() { return *rx_; }
   RoutineScheduler& GetRoutines() { return *routines_; }
   const std::filesystem::path& GetAssetRoot() const { return assets_->root; }
@@ -207,6 +215,7 @@ class Runtime final : public ObjectHost, public SceneView {
   Clock clock_;
   InputState input_;
   std::vector<std::string> missedClicks_;
+  ScriptedClickHandler scriptedClicks_;
   AccelerometerGuard accelerometerGuard_;
   std::unique_ptr<RxScheduler> rx_;
   std::unique_ptr<RoutineScheduler> routines_;
@@ -239,9 +248,5 @@ class Runtime final : public ObjectHost, public SceneView {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Gui> gui_;
 };
-
-// Shorthands for game code.
-inline Clock& Time() { return Runtime::Current().GetClock(); }
-inline const InputState& Input() { return Runtime::Current().GetInput(); }
 
 }  // namespace tov

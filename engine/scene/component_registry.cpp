@@ -49,4 +49,6 @@ const ComponentType& ComponentRegistry::ByTypeIndex(std::type_index index) {
   return *it->second;
 }
 
+const ComponentType& RegisteredType(std::type_index index) { return ComponentRegistry::ByTypeIndex(index); }
+
 }  // namespace tov

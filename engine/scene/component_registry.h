@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/scene/detail/message_arg.h"
+#include "engine/scene/detail/registered_type.h"
 
 namespace tov {
 
@@ -54,9 +55,7 @@ class ComponentRegistry {
   // The type registered for T; throws std::logic_error naming T if it was never registered.
   template <class T>
   static const ComponentType& Get() {
-    static const ComponentType* cached = nullptr;
-    if (!cached) cached = &ByTypeIndex(typeid(T));
-    return *cached;
+    return RegisteredType<T>();
   }
   // nullptr for an unknown name.
   static const ComponentType* Find(std::string_view name);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 
 namespace tov {
 

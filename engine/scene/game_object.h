@@ -15,6 +15,7 @@
 
 #include "engine/scene/detail/message_arg.h"
 #include "engine/scene/detail/object_host.h"
+#include "engine/scene/detail/registered_type.h"
 #include "engine/scene/ref.h"
 
 namespace tov {
@@ -79,7 +80,7 @@ class GameObject : public Trackable {
   template <class T>
   T& AddComponent() {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T&>(AddComponentOfType(TypeOf<T>()));
+    return static_cast<T&>(AddComponentOfType(RegisteredType<T>()));
   }
   Component& AddComponentOfType(const ComponentType& type);
 
@@ -111,8 +112,6 @@ class GameObject : public Trackable {
   friend class Component;  // tells the host when it is enabled or disabled
   friend class Runtime;
   friend class SceneBuilder;
-  template <class T>
-  static const ComponentType& TypeOf();
   void RefreshActiveInHierarchy(bool parentActive);
 
   ObjectHost* host_;
@@ -135,13 +134,4 @@ class GameObject : public Trackable {
   mutable const GameObject* parentSeen_ = nullptr;
 };
 
-}  // namespace tov
-
-#include "engine/scene/component_registry.h"
-
-namespace tov {
-template <class T>
-const ComponentType& GameObject::TypeOf() {
-  return ComponentRegistry::Get<T>();
-}
 }  // namespace tov

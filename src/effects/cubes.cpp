@@ -6,7 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/random/perlin.h"
 #include "engine/render/graphics.h"
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/time_and_input.h"
 #include "engine/scene/game_object.h"
 
 namespace tov {

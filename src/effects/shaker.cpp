@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/time_and_input.h"
 
 namespace tov {
 

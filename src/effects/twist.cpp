@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/time_and_input.h"
 
 namespace tov {
 

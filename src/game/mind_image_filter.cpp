@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/log/log.h"
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/time_and_input.h"
 #include "engine/rx/rx.h"
 #include "engine/scene/game_object.h"
 #include "src/motion/acceleration_state.h"
@@ -49,7 +49,7 @@ void MindImageFilter::Start() {
 }
 
 void MindImageFilter::Update() {
-  Clock& clock = Runtime::Current().GetClock();
+  Clock& clock = Time();
   const float dt = clock.DeltaTime();
   twist->SetVal(TwistAmount(shookValue, twistExponent));
   shaker->SetVal(shookValue);

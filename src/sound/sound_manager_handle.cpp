@@ -3,7 +3,7 @@
 #include <cassert>
 #include <utility>
 
-#include "engine/runtime/runtime.h"
+#include "engine/runtime/time_and_input.h"
 
 namespace tov {
 

@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "src/sound/sound_manager.h"
 #include "tests/journey/main_game_fixture.h"

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/automation/scripted_clicks.h"
 #include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
@@ -37,6 +38,7 @@ class RuntimeTest : public ::testing::Test {
       platform.EnableGraphics();
     }
     runtime = std::make_unique<Runtime>(platform, assets);
+    InstallScriptedClicks(*runtime);
   }
   ~RuntimeTest() override {
     runtime.reset();
@@ -70,6 +72,7 @@ class GameAssetsTest : public ::testing::Test {
     platform.SetSystemLanguage(SystemLanguage::English);
     platform.OwnSite().SetRoot(TOVENRA_SITE_DIR);
     runtime = std::make_unique<Runtime>(platform, TOVENRA_ASSET_DIR);
+    InstallScriptedClicks(*runtime);
     RegisterGame(*runtime);
   }
 

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source_list.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/game_object.h"
 #include "tests/engine/audio/wav_bytes.h"

@@ -11,6 +11,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
 #include "src/effects/film.h"
 #include "src/effects/glow.h"

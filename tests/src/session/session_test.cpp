@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "src/motion/acceleration_state.h"

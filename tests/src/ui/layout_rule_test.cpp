@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/scripted_clicks.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -145,6 +146,7 @@ TEST_F(LayoutRuleTest, NoLabelMeetsAForeignButtonAndNoButtonsOverlap) {
                    (language == SystemLanguage::Japanese ? ", ja" : ", en"));
       runtime.reset();  // one runtime at a time
       runtime = std::make_unique<Runtime>(platform, TOVENRA_ASSET_DIR);
+      InstallScriptedClicks(*runtime);
       RegisterGame(*runtime);
       platform.SetSystemLanguage(language);
       platform.SetScreenSize(cSizes[1].pixels);

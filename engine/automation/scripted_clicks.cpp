@@ -1,4 +1,4 @@
-#include "engine/runtime/detail/scripted_clicks.h"
+#include "engine/automation/scripted_clicks.h"
 
 #include "engine/log/log.h"
 #include "engine/runtime/runtime.h"
@@ -44,5 +44,7 @@ void DeliverScriptedClicks(const Runtime& runtime, const std::vector<std::string
     }
   }
 }
+
+void InstallScriptedClicks(Runtime& runtime) { runtime.SetScriptedClickHandler(DeliverScriptedClicks); }
 
 }  // namespace tov
