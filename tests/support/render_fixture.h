@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace tov::testing {
@@ -93,6 +95,17 @@ class RenderTest : public RuntimeTest {
     WritePng(assets / "atlases" / (name + ".png"), width, cell, rgba);
     WriteAsset("atlases/" + name + ".json",
                nlohmann::json{{"image", name + ".png"}, {"pixelsPerUnit", 10}, {"sprites", sprites}}.dump());
+  }
+
+  // A camera 10 units from the origin that sees 6x10 units (10 pixels to a unit).
+  Camera& AddCamera(glm::vec4 background, float depth = 0.0f, const std::string& name = "Camera") {
+    GameObject& object = runtime->CreateObject(name);
+    object.transform.localPosition = {0, 0, -10};
+    Camera& camera = object.AddComponent<Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.backgroundColor = background;
+    camera.depth = depth;
+    return camera;
   }
 
   // The screen pixel at (x, y), from the top left, as the last frame left it.

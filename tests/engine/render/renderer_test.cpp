@@ -68,16 +68,6 @@ class RendererTest : public RenderTest {
                "#pass\nvoid main() { vec4 c = texture(_MainTex, vUv); fragColor = vec4(1.0 - c.rgb, c.a); }\n");
   }
 
-  Camera& AddCamera(glm::vec4 background, float depth = 0.0f, const std::string& name = "Camera") {
-    GameObject& object = runtime->CreateObject(name);
-    object.transform.localPosition = {0, 0, -10};
-    Camera& camera = object.AddComponent<Camera>();
-    camera.orthographicSize = 5.0f;
-    camera.backgroundColor = background;
-    camera.depth = depth;
-    return camera;
-  }
-
   SpriteRenderer& AddSprite(const std::string& sprite, glm::vec3 position, int sortingOrder = 0,
                             GameObject* parent = nullptr) {
     GameObject& object = runtime->CreateObject("Sprite");

@@ -50,20 +50,10 @@ class ScreenVeilTest : public RenderTest {
     WriteAsset("shaders/Test/Invert.glsl",
                "#pass\nvoid main() { vec4 c = texture(_MainTex, vUv); fragColor = vec4(1.0 - c.rgb, c.a); }\n");
     WriteCellAtlas("cells", {{1, 0, 0, 1}, {0, 0.6f, 1, 0.5f}}, 20);
-    camera = &AddCamera("Camera", 0.0f, {0.2f, 0.4f, 0.6f, 1.0f});
+    camera = &AddCamera({0.2f, 0.4f, 0.6f, 1.0f});
     AddSprite("cells/cell0", {-2, 0, 0});  // pixels 0..20 across, 40..60 down
     AddSprite("cells/cell1", {1, 0, 0});   // 30..50 across
     RunFrames(1);
-  }
-
-  Camera& AddCamera(const std::string& name, float depth, glm::vec4 background) {
-    GameObject& object = runtime->CreateObject(name);
-    object.transform.localPosition = {0, 0, -10};
-    Camera& added = object.AddComponent<Camera>();
-    added.orthographicSize = 5.0f;
-    added.backgroundColor = background;
-    added.depth = depth;
-    return added;
   }
 
   void AddSprite(const std::string& sprite, glm::vec3 position) {
@@ -144,7 +134,7 @@ TEST_F(ScreenVeilTest, TheVeilShowsOverTheSceneAsItsQuadWould) {
 
 TEST_F(ScreenVeilTest, ACameraThatCannotDrawItsSceneOntoTheScreenAloneLeavesTheVeilToTheUi) {
   const std::vector<UiQuad> quads = {Box({0, 0}, {cWidth, cHeight}, cVeil)};
-  Camera& above = AddCamera("Above", 1.0f, {0, 0, 0, 0});
+  Camera& above = AddCamera({0, 0, 0, 0}, 1.0f, "Above");
   RunFrames(1);
   ExpectTaken(quads, false, "a second camera laid over the first");
 
