@@ -228,6 +228,18 @@ async function pageState(page) {
 }
 
 // Playwright's own wait, turned into an error that says what was awaited and what showed.
+// Resolves with an async predicate's value once it is truthy in the page. waitForFunction
+// would not do: it takes the promise the predicate returns for a truthy value at once.
+async function pollAsync(page, predicate, arg, intervalMs) {
+  const until = Date.now() + cWaitMs;
+  for (;;) {
+    const value = await page.evaluate(predicate, arg);
+    if (value) return value;
+    if (Date.now() >= until) throw Object.assign(new Error('the predicate stayed false'), { name: 'TimeoutError' });
+    await page.waitForTimeout(intervalMs);
+  }
+}
+
 async function waitOrSay(page, what, wait) {
   try {
     return await wait();
@@ -264,8 +276,11 @@ async function openGame(browser, url, {
     motion: () => page.evaluate(() => window.tovenra.motion()),
     // Resolves with the predicate's value once it is truthy in the page; `polling: 'raf'`
     // (the default) tests it at every display refresh, after that refresh's game frame.
+    // An async predicate is awaited at each test, every `polling` ms (200 unless a number).
     waitFor: (what, predicate, arg, options = {}) =>
-      waitOrSay(page, what, async () => (await page.waitForFunction(predicate, arg, { timeout: cWaitMs, ...options })).jsonValue()),
+      waitOrSay(page, what, async () => (predicate.constructor.name === 'AsyncFunction'
+        ? pollAsync(page, predicate, arg, typeof options.polling === 'number' ? options.polling : 200)
+        : (await page.waitForFunction(predicate, arg, { timeout: cWaitMs, ...options })).jsonValue())),
     waitForSelector: (what, selector, options = {}) =>
       waitOrSay(page, what, () => page.waitForSelector(selector, { timeout: cWaitMs, ...options })),
     // Resolves once `frames` more game frames have run. A software renderer on a busy
