@@ -46,10 +46,17 @@ async function firstFrameMs(page, address, timeout = 60000) {
 console.log(`page bench: chromium ${browser.version()}, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor}x`);
 // The files the bundle's worker keeps: its lists hold one file a line.
 const versionFileCounts = roots.map((root) => (fs.readFileSync(path.join(root, 'sw.js'), 'utf8').match(/^ {2}\["/gm) ?? []).length);
-const keptWhole = (page, count) => page.waitForFunction(async (n) => {
-  const names = await caches.keys();
-  return names.length === 1 && (await (await caches.open(names[0])).keys()).length === n;
-}, count, { polling: 100, timeout: 60000 });
+// Polled from here: waitForFunction takes an async predicate's promise for a truthy value.
+async function keptWhole(page, count) {
+  for (const until = Date.now() + 60000; Date.now() < until; await page.waitForTimeout(100)) {
+    const kept = await page.evaluate(async (n) => {
+      const names = await caches.keys();
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length === n;
+    }, count);
+    if (kept) return;
+  }
+  throw new Error(`the worker did not keep all ${count} files of the version within 60 s`);
+}
 
 const cold = roots.map(() => []);
 const warm = roots.map(() => []);
