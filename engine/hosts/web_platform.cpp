@@ -173,7 +173,7 @@ WebPlatform::WebPlatform() {
   // The renderer uses WebGL 2 alone; enabling every extension the browser offers asks the
   // GPU process for each in turn, some 20 to 30 ms before the first frame.
   attributes.enableExtensionsByDefault = EM_FALSE;
-  // The page made the context already, with these attributes (web/page/game_bridge.js).
+  // The page made the context already, with these attributes (web/index.html).
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(cCanvasSelector, &attributes);
   if (context <= 0) {
     Log::Error("web: no WebGL 2 context on " + std::string(cCanvasSelector) + " (" + std::to_string(context) +

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/assets/asset_context.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/hook_call.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/template_prototype.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 
@@ -70,6 +70,8 @@ Runtime::~Runtime() {
   for (auto* roots : {&sceneRoots_, &persistentRoots_}) {
     while (!roots->empty()) DestroyNow(*roots->back());
   }
+  // The templates' originals hold assets too.
+  templates_.clear();
   // After the hooks, so that what they stored is kept too.
   prefs_->Save();
   // The teardown freed every source of the run; the output closes with it.
@@ -297,14 +299,13 @@ void Runtime::LoadSceneNow(const std::string& name) {
 }
 
 GameObject& Runtime::Instantiate(const std::string& templateName, GameObject* parent) {
-  const std::filesystem::path file = assets_->root / "templates" / (templateName + ".json");
   auto cached = templates_.find(templateName);
   if (cached == templates_.end()) {
-    auto parsed = std::make_shared<const nlohmann::json>(SceneBuilder::ReadJsonFile(file, FileKind::Template));
-    cached = templates_.emplace(templateName, std::move(parsed)).first;
+    auto prototype = std::make_unique<const TemplatePrototype>(*this, *assets_,
+                                                               assets_->root / "templates" / (templateName + ".json"));
+    cached = templates_.emplace(templateName, std::move(prototype)).first;
   }
-  SceneBuilder builder(*this, *assets_);
-  std::unique_ptr<GameObject> built = builder.BuildTemplateFromJson(*cached->second, file.string());
+  std::unique_ptr<GameObject> built = cached->second->Copy();
   GameObject& object = *built;
   if (parent) {
     built->parent_ = parent;

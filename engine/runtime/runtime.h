@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +49,7 @@ class Prefs;
 class Renderer;
 class RxScheduler;
 class RoutineScheduler;
+class TemplatePrototype;
 class UiSystem;
 struct AudioClipCache;
 struct RenderAssets;
@@ -164,9 +164,9 @@ class Runtime final : public ObjectHost, public SceneView {
   void LoadSceneNow(const std::string& name);
   const std::string& GetSceneName() const { return sceneName_; }
   // Makes assets/templates/NAME.json into live objects under `parent` (top level if null);
-  // throws SceneFileError. Each template file is read and parsed once per runtime (the
-  // title makes 686 portraits from one); one that cannot be read or parsed is tried afresh
-  // next time.
+  // throws SceneFileError. Each template file is read and built once per runtime and copied
+  // for each instance (the title makes 686 portraits from one); one that cannot be read or
+  // built is tried afresh next time.
   GameObject& Instantiate(const std::string& templateName, GameObject* parent = nullptr);
 
   // ---- start-up and the frame ----
@@ -240,7 +240,7 @@ class Runtime final : public ObjectHost, public SceneView {
   std::function<void()> endOfFrameCall_;
   bool drawing_ = true;
   bool inFrame_ = false;  // from the input step until destruction ends (LoadSceneNow asserts)
-  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> templates_;  // parsed, by name
+  std::unordered_map<std::string, std::unique_ptr<const TemplatePrototype>> templates_;  // built, by name
   std::unique_ptr<RenderAssets> renderAssets_;
   std::unique_ptr<AudioClipCache> clips_;
   std::unique_ptr<AssetContext> assets_;

@@ -69,6 +69,7 @@ class Component : public Trackable {
   friend class GameObject;
   friend class Runtime;
   friend class SceneBuilder;
+  friend class TemplatePrototype;
 
   GameObject* gameObject_ = nullptr;
   const ComponentType* type_ = nullptr;

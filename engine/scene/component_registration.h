@@ -13,6 +13,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/detail/field_copy.h"
 #include "engine/scene/field_json.h"
 
 namespace tov::detail {
@@ -76,6 +77,14 @@ const ComponentType& ComponentRegistry::Register(std::string name) {
     const_cast<T&>(static_cast<const T&>(c)).fields(finder);
     target = finder.target;
     return finder.found;
+  };
+  type->recordFieldSources = [](const Component& c, const nlohmann::json* fields, std::vector<const void*>& sources) {
+    FieldSourceRecorder recorder(fields, sources);
+    const_cast<T&>(static_cast<const T&>(c)).fields(recorder);
+  };
+  type->copyFields = [](Component& c, const std::vector<const void*>& sources, const CopyCounterparts& counterparts) {
+    FieldCopier copier(sources, counterparts);
+    static_cast<T&>(c).fields(copier);
   };
   // A hook is overridden when T (or a base between T and Component) declares it.
   type->hasUpdate = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;

@@ -23,6 +23,7 @@
 namespace tov {
 
 class Component;
+class CopyCounterparts;
 class GameObject;
 struct FieldReadContext;
 
@@ -37,6 +38,14 @@ struct ComponentType {
   // Finds the target object of the reference field `field`; false if there is no such
   // reference field.
   bool (*findReference)(const Component&, std::string_view field, GameObject*& target) = nullptr;
+  // Notes the address of each declared field the file's "fields" object (nullptr: none)
+  // sets, nullptr for each it leaves out, for copyFields.
+  void (*recordFieldSources)(const Component&, const nlohmann::json* fields,
+                             std::vector<const void*>& sources) = nullptr;
+  // Copies the noted fields of a component of this type into a fresh one, its references
+  // pointed at their counterparts (engine/scene/detail/field_copy.h).
+  void (*copyFields)(Component&, const std::vector<const void*>& sources,
+                     const CopyCounterparts& counterparts) = nullptr;
 
   bool hasUpdate = false;
   bool hasImagePass = false;

@@ -112,6 +112,7 @@ class GameObject : public Trackable {
   friend class Component;  // tells the host when it is enabled or disabled
   friend class Runtime;
   friend class SceneBuilder;
+  friend class TemplatePrototype;
   void RefreshActiveInHierarchy(bool parentActive);
 
   ObjectHost* host_;

@@ -13,19 +13,8 @@
     page.setStatus(text);
   };
 
-  // The drawing buffer and the WebGL context are made here, while the page still waits for
-  // the game's files (on a first visit, for the worker's install), rather than in the game's
-  // start-up: the game's own request gets this context back, and sizing the canvas after
-  // the context is made would remake its buffers. The attributes are those the game asks
-  // for (engine/hosts/web_platform.cpp): a browser keeps a canvas's first ones.
+  // The page made the canvas's WebGL context already (index.html), as soon as it existed.
   const canvas = document.getElementById('canvas');
-  const box = canvas.getBoundingClientRect();
-  canvas.width = Math.round(box.width * window.devicePixelRatio);
-  canvas.height = Math.round(box.height * window.devicePixelRatio);
-  canvas.getContext('webgl2', {
-    alpha: false, depth: true, stencil: false, antialias: false, premultipliedAlpha: true,
-    preserveDrawingBuffer: false, powerPreference: 'default', failIfMajorPerformanceCaveat: false,
-  });
 
   var Module = {
     canvas,

@@ -105,6 +105,19 @@ class RequiredProbe : public Component {
   }
 };
 
+// Each made gets the next serial, unless a file sets it.
+class SerialProbe : public Component {
+ public:
+  inline static int nextSerial = 0;
+  int serial = nextSerial++;
+  int id = 0;
+  template <class V>
+  void fields(V& v) {
+    v("serial", serial);
+    v("id", id);
+  }
+};
+
 class MessageProbe : public Component {
  public:
   std::vector<std::string> heard;
@@ -131,6 +144,7 @@ class SceneFileTest : public testing::RuntimeTest {
     ComponentRegistry::Register<FieldProbe>("FieldProbe");
     ComponentRegistry::Register<MessageProbe>("MessageProbe");
     ComponentRegistry::Register<RequiredProbe>("RequiredProbe");
+    ComponentRegistry::Register<SerialProbe>("SerialProbe");
   }
 
   static nlohmann::json Dumped(const Component& c) {
@@ -375,6 +389,62 @@ TEST_F(SceneFileTest, TemplatesBecomeLiveObjectsWithReferencesIntoTheirOwnCopy) 
     EXPECT_EQ(probe->target->id, 7);
   }
   EXPECT_EQ(second.WorldPosition(), glm::vec3(1.0f, 2.0f, 0.0f));
+}
+
+// Every instance is a copy of the template built once: it must be what reading the file
+// again would make, its references into its own tree, sharing nothing with the other copies.
+TEST_F(SceneFileTest, EachCopyOfATemplateHoldsWhatItsFileSaysAndSharesNothing) {
+  const char* const fields = R"({
+    "flag": true, "count": -7, "ratio": 0.1, "title": "ゲーム Start",
+    "mood": "Giddy", "rank": 1, "offset": [0.1, -2, 3.5], "list": [3, 1, 2], "pair": [0.25, 0.75],
+    "slot": {"count": 4, "label": "top", "holder": "Kinds/Holder/Item"},
+    "slots": [{"count": 1, "label": "a", "holder": null}, {"count": 2, "label": "b", "holder": "Kinds/Holder"}],
+    "maybe": {"count": 9, "label": "", "holder": "Kinds"},
+    "other": "Kinds/Holder/Item", "target": "Kinds/Holder/Item", "targets": ["Kinds/Holder/Item", null]
+  })";
+  WriteAsset("templates/Kinds.json", std::string(R"({"object": {"name": "Kinds", "position": [1, 2, 3], "children": [
+    {"name": "Probe", "components": [{"type": "FieldProbe", "fields": )") +
+                                         fields + R"(}]},
+    {"name": "Holder", "children": [{"name": "Item", "components": [{"type": "FieldTarget", "fields": {"id": 5}}]}]},
+    {"name": "Counted", "active": false, "components": [{"type": "SerialProbe", "enabled": false, "fields": {"id": 3}},
+      {"type": "SerialProbe", "fields": {"serial": 40}}]}
+  ]}})");
+  GameObject& first = runtime->Instantiate("Kinds");
+  GameObject& second = runtime->Instantiate("Kinds");
+  int serialSeen = -1;
+  for (GameObject* copy : {&first, &second}) {
+    EXPECT_EQ(copy->transform.localPosition, glm::vec3(1.0f, 2.0f, 3.0f));
+    auto* probe = copy->Child(0).GetComponent<FieldProbe>();
+    GameObject& holder = copy->Child(1);
+    GameObject& item = holder.Child(0);
+    EXPECT_EQ(Dumped(*probe), nlohmann::json::parse(fields)) << Dumped(*probe).dump();
+    EXPECT_EQ(probe->slot.holder.Get(), &item);
+    EXPECT_EQ(probe->slots[1].holder.Get(), &holder);
+    EXPECT_EQ(probe->maybe->holder.Get(), copy);
+    EXPECT_EQ(probe->other.Get(), &item);
+    EXPECT_EQ(probe->target.Get(), item.GetComponent<FieldTarget>());
+    EXPECT_EQ(probe->targets[0].Get(), item.GetComponent<FieldTarget>());
+    EXPECT_EQ(item.GetComponent<FieldTarget>()->id, 5);
+
+    GameObject& counted = copy->Child(2);
+    EXPECT_FALSE(counted.ActiveSelf());
+    auto serials = counted.GetComponents<SerialProbe>();
+    ASSERT_EQ(serials.size(), 2u);
+    EXPECT_FALSE(serials[0]->Enabled());
+    EXPECT_TRUE(serials[1]->Enabled());
+    EXPECT_EQ(serials[0]->id, 3);
+    EXPECT_GT(serials[0]->serial, serialSeen) << "a field the file leaves out keeps the copy's own default";
+    serialSeen = serials[0]->serial;
+    EXPECT_EQ(serials[1]->serial, 40);
+  }
+  auto* a = first.Child(0).GetComponent<FieldProbe>();
+  auto* b = second.Child(0).GetComponent<FieldProbe>();
+  a->maybe->count = 1;
+  a->slots[0].count = 5;
+  a->list.push_back(9);
+  EXPECT_EQ(b->maybe->count, 9);
+  EXPECT_EQ(b->slots[0].count, 1);
+  EXPECT_EQ(b->list, (std::vector<int>{3, 1, 2}));
 }
 
 TEST_F(SceneFileTest, ATemplateIsReadOncePerRunAndAnewInTheNext) {
