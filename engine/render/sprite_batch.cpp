@@ -270,6 +270,8 @@ void SpriteBatch::FindSlotsWithin(const glm::mat4& viewProjection, glm::ivec2 ta
       low = glm::min(low, p);
       high = glm::max(high, p);
     }
+    // Most of the title's wall lies off the screen.
+    if (!anywhere && (high.x < -1.0f || low.x > size.x + 1.0f || high.y < -1.0f || low.y > size.y + 1.0f)) continue;
     for (std::size_t r = 0; r < within.size(); ++r) {
       const PixelRect& rect = within[r];
       // A pixel is drawn when its centre lies inside; a pixel to spare for the GPU's rounding.

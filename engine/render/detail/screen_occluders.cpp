@@ -48,11 +48,12 @@ bool OpaqueCore(const UiQuad& quad, glm::ivec2 screen, PixelRect& core) {
       inset = {a, b};
     }
   }
-  // Whole pixels only, inside the screen.
-  core.x0 = std::max(static_cast<int>(std::ceil(low.x + inset.x)), 0);
-  core.y0 = std::max(static_cast<int>(std::ceil(low.y + inset.y)), 0);
-  core.x1 = std::min(static_cast<int>(std::floor(high.x - inset.x)), screen.x);
-  core.y1 = std::min(static_cast<int>(std::floor(high.y - inset.y)), screen.y);
+  // Whole pixels only, inside the screen (clamped before they become integers).
+  auto pixel = [](float edge, int most) { return static_cast<int>(std::clamp(edge, 0.0f, static_cast<float>(most))); };
+  core.x0 = pixel(std::ceil(low.x + inset.x), screen.x);
+  core.y0 = pixel(std::ceil(low.y + inset.y), screen.y);
+  core.x1 = pixel(std::floor(high.x - inset.x), screen.x);
+  core.y1 = pixel(std::floor(high.y - inset.y), screen.y);
   return core.x1 > core.x0 && core.y1 > core.y0;
 }
 

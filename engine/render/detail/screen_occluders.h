@@ -51,7 +51,7 @@ class ScreenOccluders {
   void Decompose(glm::ivec2 screen);
 
   std::vector<PixelRect> cores_;
-  std::vector<int> edges_;  // the rows where some core starts or ends
+  std::vector<int> edges_;           // the rows where some core starts or ends
   std::vector<glm::ivec2> covered_;  // a band's covered columns, [x0, x1)
   std::vector<glm::ivec2> open_;     // its uncovered ones
   std::vector<glm::ivec2> above_;    // the band above's uncovered ones

@@ -50,10 +50,12 @@ TEST(ScreenOccludersTest, OnlyOpaquePlainBoxesHideAnything) {
          q.outlineColor = {0, 0, 0, 0.5f};
        },
        false},
-      {"wholly off the screen", [](UiQuad& q) {
+      {"wholly off the screen",
+       [](UiQuad& q) {
          q.min.x = 500.0f;
          q.max.x = 600.0f;
-       }, false},
+       },
+       false},
   };
   for (const Case& c : cases) {
     UiQuad quad = Box({100, 50}, {300, 250});
@@ -142,13 +144,13 @@ TEST(ScreenOccludersTest, TheUncoveredRectanglesHoldEveryOtherPixelOnce) {
     if (found > 0) ExpectPartition(occluders, cores, screen, "trial " + std::to_string(trial));
   }
 
-  const std::vector<UiQuad> whole = {Box({-5, -5}, {200, 100})};
+  const std::vector<UiQuad> whole = {Box({-1e30f, -5}, {1e30f, 100})};
   ASSERT_EQ(occluders.Find(whole, screen), 1u);
   EXPECT_TRUE(occluders.Uncovered().empty()) << "a box over the whole screen leaves nothing to draw";
 }
 
 TEST(ScreenOccludersTest, KeepsTheLargestAndLeavesOutTheSmallOnes) {
-  const glm::ivec2 screen(800, 800);  // an occluder needs 10,000 pixels
+  const glm::ivec2 screen(800, 800);                    // an occluder needs 10,000 pixels
   std::vector<UiQuad> quads = {Box({0, 0}, {90, 90})};  // under 10,000 once inside its edge
   for (int i = 0; i < 10; ++i) {
     const float x = static_cast<float>(i * 80);
