@@ -6,6 +6,8 @@
 // kind (the full-screen veil among them, which the game takes into the wall's pass
 // instead), no camera image, no runtime. Each frame is waited for on the GPU, as
 // BM_TitleFrame/gpu:1 is; the title frame's ratio to this is what the engine costs on top.
+// The floor draws the whole wall, where the game leaves it undrawn under the logo and the
+// buttons (engine/render/detail/screen_occluders.h), so the game can come in under it.
 //   BM_TitleFloor/withGame:0   the floor alone, real time per frame
 //   BM_TitleFloor/withGame:1   the floor and a whole title frame of the same runtime
 //                              interleaved (floorMs, gameMs, gameOverFloor)

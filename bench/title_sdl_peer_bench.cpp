@@ -9,12 +9,13 @@
 // The peer samples the atlas bilinearly, as the game does at this size (every pixel of the
 // wall would pick the atlas's level 0); maxDifference, the largest difference in 1/255
 // steps between the peer's picture and the game's wall drawn without its UI, says both
-// draw the same. What each side sends Mesa a frame (counted with GALLIUM_TRACE): the game
-// one indexed draw of 5,488 quads (4,116 shown, the rest blinks turned off, drawn as
-// nothing), the quads rewritten since the last frame (about 2.4 KB in some 15 small
-// uploads), and its UI, 45 quads in 10 draws over the wall (its full-screen veil is taken
-// into the wall's pass); the peer one unindexed draw of 24,696 vertices from client
-// memory and no UI.
+// draw the same. What each side sends Mesa a frame: the game its 5,488 quads (4,116
+// shown, the rest blinks turned off, drawn as nothing) in 16 indexed draws, one under the
+// scissor of each rectangle the logo and the buttons leave uncovered, over the rows that
+// reach into it (RenderStats::drawCalls), the quads rewritten since the last frame (about
+// 2.4 KB in some 15 small uploads, counted with GALLIUM_TRACE), and its UI, 45 quads in 10
+// draws over the wall (its full-screen veil is taken into the wall's pass); the peer one
+// unindexed draw of 24,696 vertices from client memory and no UI.
 //   BM_TitleSdlPeer/withGame:0   the peer alone, real time per frame
 //   BM_TitleSdlPeer/withGame:1   the peer and a whole title frame interleaved
 //                                (peerMs, gameMs, gameOverPeer)

@@ -7,6 +7,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/detail/screen_occluders.h"
 #include "engine/render/detail/screen_veil.h"
 #include "engine/render/detail/ui_renderer.h"
 #include "engine/render/graphics.h"
@@ -25,7 +26,8 @@ Renderer::Renderer(Platform& platform)
     : platform_(platform),
       device_(std::make_unique<GraphicsDevice>()),
       batch_(std::make_unique<SpriteBatch>()),
-      ui_(std::make_unique<UiRenderer>()) {}
+      ui_(std::make_unique<UiRenderer>()),
+      occluders_(std::make_unique<ScreenOccluders>()) {}
 
 Renderer::~Renderer() {
   images_.clear();
@@ -97,8 +99,9 @@ void Renderer::RenderFrame(SceneView& scene, const std::vector<UiQuad>& uiQuads,
   const bool veiled = elision_ && drawing_.size() == 1 && !uiQuads.empty() && IsScreenVeil(uiQuads.front(), size);
   const glm::vec4 veil = veiled ? VeilColor(uiQuads.front()) : glm::vec4(0.0f);
   std::span<const UiQuad> ui(uiQuads);
+  const std::span<const UiQuad> overVeil = veiled ? ui.subspan(1) : ui;  // a veil taken in is not drawn
   for (std::size_t i = 0; i < drawing_.size(); ++i) {
-    if (RenderCamera(*drawing_[i], i == 0, veil) && veiled) ui = ui.subspan(1);
+    if (RenderCamera(*drawing_[i], i == 0, veil, overVeil) && veiled) ui = ui.subspan(1);
   }
   stats_.uiDrawCalls = ui_->Draw(ui, uiFont, *screen_);
   stats_.uiQuads = static_cast<int>(ui.size());
@@ -140,7 +143,7 @@ RenderTexture& Renderer::ImageFor(Camera& camera) {
   return *it->image;
 }
 
-void Renderer::DrawScene(Camera& camera, RenderTexture& target, glm::vec4 veil) {
+void Renderer::DrawScene(Camera& camera, RenderTexture& target, glm::vec4 veil, const ScreenOccluders* occluders) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
   glViewport(0, 0, target.Width(), target.Height());
   // Images hold premultiplied colour, so that they can be laid over what lies below; the
@@ -150,8 +153,13 @@ void Renderer::DrawScene(Camera& camera, RenderTexture& target, glm::vec4 veil) 
   const glm::vec4 clear = UnderVeil({glm::vec3(background) * background.a, alpha}, veil);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClear(GL_COLOR_BUFFER_BIT);
+  std::span<const PixelRect> within;
+  if (occluders) {
+    within = occluders->Uncovered();
+    if (within.empty()) return;  // the UI covers every pixel
+  }
   const float aspect = static_cast<float>(target.Width()) / static_cast<float>(target.Height());
-  stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect), {target.Width(), target.Height()}, veil);
+  stats_.drawCalls += batch_->Draw(camera.ViewProjection(aspect), {target.Width(), target.Height()}, veil, within);
   stats_.sprites += static_cast<int>(batch_->ShownCount());
 }
 
@@ -171,19 +179,21 @@ void Renderer::CollectEffects(Camera& camera) {
   }
 }
 
-bool Renderer::RenderCamera(Camera& camera, bool firstOnScreen, glm::vec4 veil) {
+bool Renderer::RenderCamera(Camera& camera, bool firstOnScreen, glm::vec4 veil, std::span<const UiQuad> over) {
   CollectEffects(camera);
   // Over the cleared screen, opaque black, laying an image is writing it: the first camera
   // draws onto the screen itself, or its last effect does. Meshes need a depth buffer,
   // which only the camera's image has.
   const bool direct = elision_ && firstOnScreen;
   if (direct && effects_.empty() && device_->Meshes().Submitted() == 0) {
-    // Its pass is the clear and alpha-over sprites alone, so it can take the veil.
-    DrawScene(camera, *screen_, veil);
+    // Its pass is the clear and alpha-over sprites alone, so it can take the veil, and
+    // nothing draws onto the screen after it but the UI, whose opaque boxes overwrite it.
+    stats_.occluders = static_cast<int>(occluders_->Find(over, {screen_->Width(), screen_->Height()}));
+    DrawScene(camera, *screen_, veil, stats_.occluders > 0 ? occluders_.get() : nullptr);
     return true;
   }
   RenderTexture& image = ImageFor(camera);
-  DrawScene(camera, image, glm::vec4(0.0f));
+  DrawScene(camera, image, glm::vec4(0.0f), nullptr);
   stats_.meshes += device_->Meshes().DrawCamera(camera, image);
 
   RenderTexturePool& pool = device_->Pool();

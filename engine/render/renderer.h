@@ -15,7 +15,9 @@
 // screen's size) and lay it over the screen; effects between them write pool temporaries.
 // When that first camera is the only one and draws straight onto the screen, and the UI's
 // first quad is a veil (engine/render/detail/screen_veil.h), the camera's clear and
-// sprites take the veil and the quad is not drawn: a full-screen blend fewer.
+// sprites take the veil and the quad is not drawn: a full-screen blend fewer. The camera
+// that draws straight onto the screen leaves its sprites undrawn where the UI then draws
+// opaque boxes (engine/render/detail/screen_occluders.h): those pixels the UI overwrites.
 //
 // The runtime owns one when its platform has graphics. Steady-state frames allocate
 // nothing: lists of cameras and sprite renderers are rebuilt only when the scene graph's
@@ -28,6 +30,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/sprite_order.h"
@@ -43,6 +46,7 @@ class GraphicsDevice;
 class Platform;
 class RenderTexture;
 class SceneView;
+class ScreenOccluders;
 class SpriteBatch;
 class SpriteRenderer;
 class UiRenderer;
@@ -55,6 +59,7 @@ struct RenderStats {
   int uiDrawCalls = 0;               // screen-space UI draw calls
   int uiQuads = 0;                   // screen-space UI quads (images, glyphs)
   int meshes = 0;                    // meshes drawn, over every camera
+  int occluders = 0;                 // opaque UI boxes the scene's sprites were not drawn under
   std::size_t temporariesInUse = 0;  // pool targets still taken when rendering ended
 };
 
@@ -81,8 +86,9 @@ class Renderer {
   void SetBatching(bool batching);
   // Off: every camera draws into its own image and lays it over the screen, every active
   // effect runs into a pool target of its own, none skipped, a veil is drawn as its quad,
-  // and mipmapped sprites always choose their level (to check and measure what drawing
-  // straight onto the screen, skipping identities, folding the veil and sampling level 0
+  // sprites are drawn under opaque UI boxes too, and mipmapped sprites always choose their
+  // level (to check and measure what drawing straight onto the screen, skipping
+  // identities, folding the veil, leaving occluded sprites undrawn and sampling level 0
   // where it is the only one chosen save).
   void SetElision(bool elision);
 
@@ -95,17 +101,19 @@ class Renderer {
   void CollectComponents(SceneView& scene);
   RenderTexture& ImageFor(Camera& camera);
   // Clears `target` to the camera's background and draws the sprite batch as it sees it,
-  // under `veil` (premultiplied; transparent: none).
-  void DrawScene(Camera& camera, RenderTexture& target, glm::vec4 veil);
+  // under `veil` (premultiplied; transparent: none), outside `occluders` (null: none).
+  void DrawScene(Camera& camera, RenderTexture& target, glm::vec4 veil, const ScreenOccluders* occluders);
   // The camera's effects that draw this frame, into effects_.
   void CollectEffects(Camera& camera);
-  // Returns whether the camera drew its scene under `veil` (only straight onto the screen).
-  bool RenderCamera(Camera& camera, bool firstOnScreen, glm::vec4 veil);
+  // Returns whether the camera drew its scene under `veil` (only straight onto the screen,
+  // where it leaves out what opaque boxes of `over`, the UI drawn after it, cover).
+  bool RenderCamera(Camera& camera, bool firstOnScreen, glm::vec4 veil, std::span<const UiQuad> over);
 
   Platform& platform_;
   std::unique_ptr<GraphicsDevice> device_;  // first in, last out: the rest hold GL objects
   std::unique_ptr<SpriteBatch> batch_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<ScreenOccluders> occluders_;
   std::unique_ptr<RenderTexture> screen_;
   std::vector<CameraImage> images_;
 

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <glm/common.hpp>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/render/detail/texel_footprint.h"
@@ -248,7 +250,49 @@ bool SpriteBatch::RunSamplesLevelZero(const Run& run, const glm::mat4& viewProje
   return true;
 }
 
-int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil) const {
+void SpriteBatch::FindSlotsWithin(const glm::mat4& viewProjection, glm::ivec2 targetSize,
+                                  std::span<const PixelRect> within) {
+  slotsWithin_.assign(within.size(), glm::uvec2(std::numeric_limits<std::uint32_t>::max(), 0));
+  const glm::vec2 size(targetSize);
+  for (std::uint32_t slot = 0; slot < slots_.size(); ++slot) {
+    if (slots_[slot].hidden) continue;
+    // The quad's box in target pixels from the top; one reaching behind the eye could
+    // cover anything.
+    glm::vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    bool anywhere = false;
+    for (int c = 0; c < 4; ++c) {
+      const glm::vec4 clip = viewProjection * glm::vec4(vertices_[slot * 4 + c].position, 1.0f);
+      if (!(clip.w > 0.0f)) {
+        anywhere = true;
+        break;
+      }
+      const glm::vec2 p((clip.x / clip.w + 1.0f) * 0.5f * size.x, (1.0f - clip.y / clip.w) * 0.5f * size.y);
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+    }
+    // Most of the title's wall lies off the screen.
+    if (!anywhere && (high.x < -1.0f || low.x > size.x + 1.0f || high.y < -1.0f || low.y > size.y + 1.0f)) continue;
+    for (std::size_t r = 0; r < within.size(); ++r) {
+      const PixelRect& rect = within[r];
+      // A pixel is drawn when its centre lies inside; a pixel to spare for the GPU's rounding.
+      const bool apart = high.x < static_cast<float>(rect.x0 - 1) || low.x > static_cast<float>(rect.x1 + 1) ||
+                         high.y < static_cast<float>(rect.y0 - 1) || low.y > static_cast<float>(rect.y1 + 1);
+      if (apart && !anywhere) continue;
+      slotsWithin_[r].x = std::min(slotsWithin_[r].x, slot);
+      slotsWithin_[r].y = slot + 1;
+    }
+  }
+}
+
+void SpriteBatch::DrawRun(const Run& run, std::uint32_t first, std::uint32_t end) const {
+  glBindTexture(GL_TEXTURE_2D, run.texture->GlHandle());
+  glBindSampler(0, runSamplers_[static_cast<std::size_t>(&run - runs_.data())]);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * 6 * sizeof(std::uint32_t)));
+}
+
+int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil,
+                      std::span<const PixelRect> within) {
   if (runs_.empty()) return 0;
   glEnable(GL_BLEND);
   // Texture colours are straight alpha; the image keeps premultiplied colour, so cameras
@@ -262,16 +306,35 @@ int SpriteBatch::Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, gl
   if (veil.a > 0.0f) glUniform4f(program.veil, veil.r, veil.g, veil.b, veil.a);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
-  for (const Run& run : runs_) {
-    glBindTexture(GL_TEXTURE_2D, run.texture->GlHandle());
-    glBindSampler(0, RunSamplesLevelZero(run, viewProjection, targetSize) ? levelZeroSampler_ : 0);
-    glDrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(run.sprites * 6), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstSprite) * 6 * sizeof(std::uint32_t)));
+  runSamplers_.clear();
+  for (const Run& run : runs_)
+    runSamplers_.push_back(RunSamplesLevelZero(run, viewProjection, targetSize) ? levelZeroSampler_ : 0);
+  int calls = 0;
+  if (within.empty()) {
+    for (const Run& run : runs_) DrawRun(run, run.firstSprite, run.firstSprite + run.sprites);
+    calls = static_cast<int>(runs_.size());
+  } else {
+    FindSlotsWithin(viewProjection, targetSize, within);
+    glEnable(GL_SCISSOR_TEST);
+    for (std::size_t r = 0; r < within.size(); ++r) {
+      const glm::uvec2 slots = slotsWithin_[r];
+      if (slots.x >= slots.y) continue;
+      const PixelRect& rect = within[r];
+      glScissor(rect.x0, targetSize.y - rect.y1, rect.x1 - rect.x0,
+                rect.y1 - rect.y0);  // GL counts rows from the bottom
+      for (const Run& run : runs_) {
+        const std::uint32_t first = std::max(run.firstSprite, slots.x);
+        const std::uint32_t end = std::min(run.firstSprite + run.sprites, slots.y);
+        if (first >= end) continue;
+        DrawRun(run, first, end);
+        ++calls;
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
   }
   glBindSampler(0, 0);
   glBindVertexArray(0);
-  return static_cast<int>(runs_.size());
+  return calls;
 }
 
 }  // namespace tov

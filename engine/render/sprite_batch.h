@@ -11,7 +11,10 @@
 // is sampled bilinearly from level 0: the same pixels, without choosing a level per pixel.
 //
 // A camera drawing straight onto the screen can draw the batch under a veil
-// (engine/render/detail/screen_veil.h), through a program of its own.
+// (engine/render/detail/screen_veil.h), through a program of its own, and only within the
+// rectangles no occluder covers (engine/render/detail/screen_occluders.h): each a draw
+// under its scissor of the slots whose quads reach into it, the quads themselves as they
+// are, so every pixel drawn is drawn as before.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +23,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 #include <vector>
+
+#include "engine/render/detail/screen_occluders.h"
 
 namespace tov {
 
@@ -52,8 +58,10 @@ class SpriteBatch {
   void Upload();
   // Draws what was uploaded into the bound target of `targetSize` pixels, blending over
   // it, each sprite's colour under `veil` (premultiplied, engine/render/detail/screen_veil.h;
-  // transparent: none); returns the number of draw calls.
-  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil) const;
+  // transparent: none), only within the disjoint rectangles `within` (pixels from the top
+  // left; empty: everywhere); returns the number of draw calls.
+  int Draw(const glm::mat4& viewProjection, glm::ivec2 targetSize, glm::vec4 veil,
+           std::span<const PixelRect> within = {});
   std::size_t SpriteCount() const { return vertices_.size() / 4; }  // hidden ones too
   std::size_t ShownCount() const { return SpriteCount() - hidden_; }
 
@@ -93,6 +101,9 @@ class SpriteBatch {
   void MarkWritten(std::size_t slot);
   const Run& RunOf(std::size_t slot) const;
   bool RunSamplesLevelZero(const Run& run, const glm::mat4& viewProjection, glm::ivec2 targetSize) const;
+  // For each of `within`, the slots [first, end) that hold every shown quad reaching into it.
+  void FindSlotsWithin(const glm::mat4& viewProjection, glm::ivec2 targetSize, std::span<const PixelRect> within);
+  void DrawRun(const Run& run, std::uint32_t first, std::uint32_t end) const;
 
   std::vector<Vertex> vertices_;
   std::vector<Slot> slots_;
@@ -109,7 +120,9 @@ class SpriteBatch {
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   unsigned indexBuffer_ = 0;
-  std::size_t indexCapacity_ = 0;  // sprites the index buffer covers
+  std::size_t indexCapacity_ = 0;        // sprites the index buffer covers
+  std::vector<unsigned> runSamplers_;    // this draw's sampler of each run
+  std::vector<glm::uvec2> slotsWithin_;  // this draw's slots [first, end) of each rectangle
 };
 
 }  // namespace tov

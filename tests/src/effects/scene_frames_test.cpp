@@ -34,6 +34,9 @@ struct SceneFrame {
   // below it: most pixels stay within a step, a few where several translucent edges
   // overlap differ by two or three.
   int veils = 0;
+  // Opaque UI boxes the camera's pass leaves the scene undrawn under
+  // (engine/render/detail/screen_occluders.h): the same screen to the bit.
+  int occluders = 0;
   friend void PrintTo(const SceneFrame& s, std::ostream* out) { *out << s.name; }
 };
 
@@ -68,6 +71,10 @@ Drawn Draw(const SceneFrame& c, bool elision) {
           GraphicsDevice::Current()->Pool().Alive()};
 }
 
+// The title without its veil, so that leaving the wall undrawn under the logo and the
+// buttons is the only difference the frames can show.
+void Unveiled(Runtime& runtime) { runtime.Find("Canvas/Veil")->SetActive(false); }
+
 std::function<void(Runtime&)> Preview(float distortion) {
   return [distortion](Runtime& runtime) { runtime.FindObjectOfType<CardPreview>()->distortion = distortion; };
 }
@@ -89,11 +96,13 @@ const std::vector<SceneFrame>& Scenes() {
       {"CardPreviewAt100", "CardPreview", 3, Preview(100.0f)},
       {"CardPreviewAt50", "CardPreview", 3, Preview(50.0f)},
       {"CardPreviewAt0", "CardPreview", 3, Preview(0.0f)},
-      {"TitleWall", "Title", 260, nullptr, {108, 192}, 1},
+      {"TitleWall", "Title", 260, nullptr, {108, 192}, 1, 5},
       // A phone's size, where the wall's atlas is sampled from its level 0 only.
-      {"TitleWallOnAPhone", "Title", 3, nullptr, {1080, 1920}, 1},
-      {"TitleWallOnASmallPhone", "Title", 3, nullptr, {540, 960}, 1},
-      {"TitleWallInLandscape", "Title", 3, nullptr, {960, 540}, 1},
+      {"TitleWallOnAPhone", "Title", 3, nullptr, {1080, 1920}, 1, 5},
+      {"TitleWallOnASmallPhone", "Title", 3, nullptr, {540, 960}, 1, 5},
+      {"TitleWallInLandscape", "Title", 3, nullptr, {960, 540}, 1, 5},
+      {"TitleWallUnveiledOnAPhone", "Title", 3, Unveiled, {1080, 1920}, 0, 5},
+      {"TitleWallUnveiledOnASmallPhone", "Title", 3, Unveiled, {540, 960}, 0, 5},
       {"EffectMixerEarly", "EffectMixer", 200, nullptr},
       {"EffectMixerLater", "EffectMixer", 400, nullptr},
       {"EffectChain", "EffectChain", 3, nullptr},
@@ -116,6 +125,7 @@ TEST_P(SceneFramesTest, LooksExactlyAsTheCopyingPathDrewIt) {
     EXPECT_LT(ChangedShare(copying.screen, elided.screen, 1), 0.01) << "of pixels more than a step apart";
   }
   EXPECT_EQ(elided.stats.uiQuads, copying.stats.uiQuads - GetParam().veils);
+  EXPECT_EQ(elided.stats.occluders, GetParam().occluders);
   EXPECT_LE(elided.stats.blits, copying.stats.blits);
   EXPECT_EQ(elided.stats.temporariesInUse, 0u);
 }
