@@ -7,48 +7,21 @@
 #include <vector>
 
 #include "engine/render/camera.h"
-#include "engine/render/graphics.h"
-#include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/ui_quad.h"
-#include "engine/scene/component_registration.h"
 #include "engine/scene/game_object.h"
-#include "tests/src/effects/effect_render_fixture.h"
+#include "tests/engine/render/ui_over_scene_fixture.h"
 
 namespace tov::testing {
 namespace {
-
-class InvertEffect : public Component {
- public:
-  template <class V>
-  void fields(V&) {}
-  void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
-    if (!material) material = std::make_unique<Material>(Shader::Find(Runtime::Current().GetAssets(), "Test/Invert"));
-    Graphics::BlitAllPasses(source, destination, *material);
-  }
-  std::unique_ptr<Material> material;
-};
-
-UiQuad Box(glm::vec2 min, glm::vec2 max, glm::vec4 color, float radius = 0.0f) {
-  UiQuad quad;
-  quad.min = min;
-  quad.max = max;
-  quad.color = color;
-  quad.radius = radius;
-  return quad;
-}
 
 const glm::vec4 cOpaque{0.2f, 0.7f, 0.3f, 1.0f};
 
 // Overlapping sprites, half-transparent ones among them, scaled and placed off the pixel
 // grid so that their edges blend, over the 60x100 screen.
-class OccludedSceneTest : public RenderTest {
+class OccludedSceneTest : public UiOverSceneTest {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
-    ComponentRegistry::Register<InvertEffect>("InvertEffect");
-    WriteAsset("shaders/Test/Invert.glsl",
-               "#pass\nvoid main() { vec4 c = texture(_MainTex, vUv); fragColor = vec4(1.0 - c.rgb, c.a); }\n");
+    UiOverSceneTest::SetUp();
     WriteCellAtlas("cells", {{1, 0, 0, 1}, {0, 0.6f, 1, 0.5f}, {1, 0.9f, 0.2f, 0.8f}}, 20);
     camera = &AddCamera({0.2f, 0.4f, 0.6f, 1.0f});
     for (int i = 0; i < 12; ++i) {
@@ -62,17 +35,6 @@ class OccludedSceneTest : public RenderTest {
     RunFrames(1);
   }
 
-  struct Frame {
-    Pixels screen;
-    RenderStats stats;
-  };
-  Frame Render(const std::vector<UiQuad>& quads, bool elision) {
-    Renderer& renderer = *runtime->GetRenderer();
-    renderer.SetElision(elision);
-    renderer.RenderFrame(*runtime, quads, nullptr);
-    return {renderer.ReadScreen(), renderer.LastFrameStats()};
-  }
-
   // Draws `quads` over the scene both ways: the same screen, and `occluders` of them hid
   // some of the scene.
   void ExpectOccluded(const std::vector<UiQuad>& quads, int occluders, const std::string& what) {
@@ -82,8 +44,6 @@ class OccludedSceneTest : public RenderTest {
     EXPECT_EQ(occluded.stats.occluders, occluders) << what;
     EXPECT_EQ(MaxDifference(drawn.screen, occluded.screen), 0) << what;
   }
-
-  Camera* camera = nullptr;
 };
 
 TEST_F(OccludedSceneTest, OpaqueBoxesHideTheSceneAndNothingShowsDifferently) {

@@ -7,48 +7,21 @@
 #include <vector>
 
 #include "engine/render/camera.h"
-#include "engine/render/graphics.h"
-#include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/ui_quad.h"
-#include "engine/scene/component_registration.h"
 #include "engine/scene/game_object.h"
-#include "tests/src/effects/effect_render_fixture.h"
+#include "tests/engine/render/ui_over_scene_fixture.h"
 
 namespace tov::testing {
 namespace {
 
 const glm::vec4 cVeil{0.9f, 0.5f, 0.1f, 0.28f};
 
-// Runs a test shader over the camera's image.
-class InvertEffect : public Component {
- public:
-  template <class V>
-  void fields(V&) {}
-  void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
-    if (!material) material = std::make_unique<Material>(Shader::Find(Runtime::Current().GetAssets(), "Test/Invert"));
-    Graphics::BlitAllPasses(source, destination, *material);
-  }
-  std::unique_ptr<Material> material;
-};
-
-UiQuad Box(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
-  UiQuad quad;
-  quad.min = min;
-  quad.max = max;
-  quad.color = color;
-  return quad;
-}
-
 // The screen is 60x100 pixels, the camera 6x10 units: an opaque and a half-transparent
 // sprite over a background, the veil, then a small box over it.
-class ScreenVeilTest : public RenderTest {
+class ScreenVeilTest : public UiOverSceneTest {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
-    ComponentRegistry::Register<InvertEffect>("InvertEffect");
-    WriteAsset("shaders/Test/Invert.glsl",
-               "#pass\nvoid main() { vec4 c = texture(_MainTex, vUv); fragColor = vec4(1.0 - c.rgb, c.a); }\n");
+    UiOverSceneTest::SetUp();
     WriteCellAtlas("cells", {{1, 0, 0, 1}, {0, 0.6f, 1, 0.5f}}, 20);
     camera = &AddCamera({0.2f, 0.4f, 0.6f, 1.0f});
     AddSprite("cells/cell0", {-2, 0, 0});  // pixels 0..20 across, 40..60 down
@@ -62,28 +35,15 @@ class ScreenVeilTest : public RenderTest {
     object.AddComponent<SpriteRenderer>().sprite = SpriteRef::FromAssetName(runtime->GetAssets(), sprite);
   }
 
-  struct Frame {
-    Pixels screen;
-    int uiQuads;
-  };
-  Frame Render(const std::vector<UiQuad>& quads, bool elision) {
-    Renderer& renderer = *runtime->GetRenderer();
-    renderer.SetElision(elision);
-    renderer.RenderFrame(*runtime, quads, nullptr);
-    return {renderer.ReadScreen(), renderer.LastFrameStats().uiQuads};
-  }
-
   // Draws `quads` as the UI over the scene both ways: whether the camera took the first one
   // in, and the screens no more than a step apart.
   void ExpectTaken(const std::vector<UiQuad>& quads, bool taken, const std::string& what) {
     const Frame drawn = Render(quads, false);
     const Frame folded = Render(quads, true);
-    EXPECT_EQ(drawn.uiQuads, static_cast<int>(quads.size())) << what;
-    EXPECT_EQ(folded.uiQuads, drawn.uiQuads - (taken ? 1 : 0)) << what;
+    EXPECT_EQ(drawn.stats.uiQuads, static_cast<int>(quads.size())) << what;
+    EXPECT_EQ(folded.stats.uiQuads, drawn.stats.uiQuads - (taken ? 1 : 0)) << what;
     EXPECT_LE(MaxDifference(drawn.screen, folded.screen), 1) << what;
   }
-
-  Camera* camera = nullptr;
 };
 
 TEST_F(ScreenVeilTest, OnlyAFlatBoxCoveringTheWholeScreenFirstIsTaken) {
@@ -119,7 +79,7 @@ TEST_F(ScreenVeilTest, OnlyAFlatBoxCoveringTheWholeScreenFirstIsTaken) {
 
 TEST_F(ScreenVeilTest, TheVeilShowsOverTheSceneAsItsQuadWould) {
   const Frame folded = Render({Box({0, 0}, {cWidth, cHeight}, cVeil)}, true);
-  ASSERT_EQ(folded.uiQuads, 0);
+  ASSERT_EQ(folded.stats.uiQuads, 0);
   auto at = [&](int x, int y) {
     const std::uint8_t* p = &folded.screen[(static_cast<std::size_t>(y) * cWidth + x) * 4];
     return Rgba{p[0], p[1], p[2], p[3]};
