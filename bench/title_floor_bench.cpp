@@ -221,7 +221,7 @@ void BM_TitleFloor(benchmark::State& state) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const tov::Font* font = runtime.GetUi().LoadedFont();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tov::Font::cAtlasSize, tov::Font::cAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-               font->AtlasPixels().data());
+               font->AtlasPixels());
   std::vector<UiRun> runs;
   const std::vector<UiVertex> ui = UiQuads(runtime.GetUi().Quads(), fontAtlas, runs);
 

@@ -54,7 +54,8 @@ void BoundToTables(stbtt_fontinfo& font, const FontTables& tables) {
 
 }  // namespace
 
-Font::Font(std::string name, bool) : name_(std::move(name)), atlas_(cAtlasSize * cAtlasSize, 0) {}
+Font::Font(std::string name, bool)
+    : name_(std::move(name)), atlas_(new std::uint8_t[std::size_t{cAtlasSize} * cAtlasSize]()) {}
 
 Font::Font(const std::filesystem::path& file) : Font(file.string(), true) {
   try {
@@ -183,7 +184,7 @@ bool Font::Place(int width, int height, int& x, int& y) {
 
 void Font::Blit(const std::uint8_t* field, int width, int height, int x, int y) {
   for (int row = 0; row < height; ++row)
-    std::copy_n(field + row * width, width, atlas_.begin() + (y + row) * cAtlasSize + x);
+    std::copy_n(field + row * width, width, atlas_.get() + (y + row) * cAtlasSize + x);
   if (dirtyTop_ == dirtyBottom_) {
     dirtyTop_ = y;
     dirtyBottom_ = y + height;

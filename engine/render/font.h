@@ -56,7 +56,7 @@ class Font {
   float LineHeight() const { return ascent_ - descent_ + lineGap_; }
 
   // Single-channel atlas pixels, top row first, cAtlasSize square.
-  const std::vector<std::uint8_t>& AtlasPixels() const { return atlas_; }
+  const std::uint8_t* AtlasPixels() const { return atlas_.get(); }
   // Rows [DirtyTop, DirtyBottom) changed since ClearDirty (empty when equal).
   int DirtyTop() const { return dirtyTop_; }
   int DirtyBottom() const { return dirtyBottom_; }
@@ -85,7 +85,9 @@ class Font {
   Glyph placeholder_;
   bool fullReported_ = false;
 
-  std::vector<std::uint8_t> atlas_;
+  // Zeroed in one fill: a vector's element-wise start costs a browser tens of milliseconds
+  // for these 4 MB before the first frame.
+  std::unique_ptr<std::uint8_t[]> atlas_;
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;

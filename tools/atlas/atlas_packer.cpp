@@ -129,11 +129,13 @@ std::vector<Rect> Pack(const std::vector<Rect>& sizes, const PackOptions& option
   std::vector<Rect> placed;
   for (Size c : candidates) {
     if (!SkylinePack(padded, order, c.w - pad, c.h - pad, placed)) continue;
+    int usedRows = 0;
     for (std::size_t i = 0; i < placed.size(); ++i) {
       placed[i] = Rect{placed[i].x + pad, placed[i].y + pad, sizes[i].w, sizes[i].h};
+      usedRows = std::max(usedRows, placed[i].y + placed[i].h + pad);
     }
     atlasWidth = c.w;
-    atlasHeight = c.h;
+    atlasHeight = std::min(c.h, (usedRows + cAtlasHeightStep - 1) / cAtlasHeightStep * cAtlasHeightStep);
     return placed;
   }
   throw std::runtime_error("atlas: the sprites do not fit in " + std::to_string(options.maxSide) + " x " +

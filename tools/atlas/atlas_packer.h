@@ -39,13 +39,17 @@ Rect OpaqueBounds(const Image& image);
 struct PackOptions {
   int padding = 2;     // transparent pixels between rects and along the image's edges
   int maxSide = 4096;  // neither side of the atlas exceeds this
-  bool powerOfTwo = true;
 };
+
+// The atlas's height is a multiple of this, so its first six mipmap levels halve it exactly.
+constexpr int cAtlasHeightStep = 64;
 
 // Places rects of the given sizes (w, h of each; x, y ignored) without overlap, each at
 // least `padding` from every other rect and from the edges. Returns the placed rects in input
-// order and sets atlasWidth / atlasHeight to the smallest size tried that fits (power-of-two
-// sides when asked). Throws std::runtime_error if nothing up to maxSide fits.
+// order. atlasWidth is the width of the smallest power-of-two size that fits; atlasHeight is
+// cut to the rows the rects use and the padding below them, rounded up to cAtlasHeightStep:
+// empty rows would still be decoded, uploaded and mipmapped by every player's device.
+// Throws std::runtime_error if nothing up to maxSide fits.
 std::vector<Rect> Pack(const std::vector<Rect>& sizes, const PackOptions& options, int& atlasWidth, int& atlasHeight);
 
 struct SourceSprite {

@@ -58,7 +58,10 @@
   };
   window.Module = Module;
 
-  window.addEventListener('tovenra-first-frame', () => page.setStatus(notice));
+  window.addEventListener('tovenra-first-frame', () => {
+    Module.canvas.classList.add('drawn');
+    page.setStatus(notice);
+  });
   Module.canvas.addEventListener('webglcontextlost', (e) => {
     e.preventDefault();
     page.setStatus(page.text.graphicsLost);

@@ -152,7 +152,7 @@ void UiRenderer::UploadAtlas(Font& font) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::cAtlasSize, Font::cAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font.AtlasPixels().data());
+                 font.AtlasPixels());
     atlasFont_ = &font;
     font.ClearDirty();
   } else {
@@ -160,7 +160,7 @@ void UiRenderer::UploadAtlas(Font& font) {
     if (font.DirtyBottom() > font.DirtyTop()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, font.DirtyTop(), Font::cAtlasSize, font.DirtyBottom() - font.DirtyTop(),
-                      GL_RED, GL_UNSIGNED_BYTE, font.AtlasPixels().data() + font.DirtyTop() * Font::cAtlasSize);
+                      GL_RED, GL_UNSIGNED_BYTE, font.AtlasPixels() + font.DirtyTop() * Font::cAtlasSize);
       font.ClearDirty();
     }
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -50,9 +51,11 @@ TEST(AtlasPacker, RectsDoNotOverlapAndStayInsideThePaddedImage) {
 
   ASSERT_EQ(placed.size(), sizes.size());
   EXPECT_TRUE(IsPowerOfTwo(width)) << width;
-  EXPECT_TRUE(IsPowerOfTwo(height)) << height;
+  EXPECT_EQ(height % cAtlasHeightStep, 0) << height;
+  int usedRows = 0;
   for (std::size_t i = 0; i < placed.size(); ++i) {
     const Rect& r = placed[i];
+    usedRows = std::max(usedRows, r.y + r.h + 2);
     EXPECT_EQ(r.w, sizes[i].w);
     EXPECT_EQ(r.h, sizes[i].h);
     EXPECT_GE(r.x, 2);
@@ -63,6 +66,8 @@ TEST(AtlasPacker, RectsDoNotOverlapAndStayInsideThePaddedImage) {
       EXPECT_TRUE(Separated(r, placed[j], 2)) << "rects " << i << " and " << j;
     }
   }
+  // No more empty rows below the rects than the step's rounding leaves.
+  EXPECT_LT(height - usedRows, cAtlasHeightStep);
 }
 
 TEST(AtlasPacker, RefusesWhatCannotFitAndBadInput) {
