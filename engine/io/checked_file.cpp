@@ -121,4 +121,12 @@ std::string ReadCheckedFile(const std::filesystem::path& file, FileKind kind) {
   return text;
 }
 
+std::vector<unsigned char> ReadCheckedBytes(const std::filesystem::path& file, FileKind kind) {
+  const std::string text = ReadCheckedFile(file, kind);
+  // From pointers of the element type the copy is one memcpy; from the string's own
+  // iterators it went byte by byte, which cost the browser milliseconds per clip.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  return std::vector<unsigned char>(bytes, bytes + text.size());
+}
+
 }  // namespace tov

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tov {
 
@@ -37,5 +38,7 @@ std::size_t MaxFileBytes(FileKind kind);
 
 // The whole of `file`, checked as above. Throws FileReadError.
 std::string ReadCheckedFile(const std::filesystem::path& file, FileKind kind);
+// The same as bytes, for the decoders.
+std::vector<unsigned char> ReadCheckedBytes(const std::filesystem::path& file, FileKind kind);
 
 }  // namespace tov

@@ -59,8 +59,7 @@ Font::Font(std::string name, bool)
 
 Font::Font(const std::filesystem::path& file) : Font(file.string(), true) {
   try {
-    const std::string text = ReadCheckedFile(file, FileKind::Font);
-    data_.assign(text.begin(), text.end());
+    data_ = ReadCheckedBytes(file, FileKind::Font);
     Open();
   } catch (const FileReadError& e) {
     Log::Error(std::string("font ") + e.what() + "; text shows placeholders");

@@ -62,13 +62,13 @@ std::string ChunkProblem(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, Filtering filtering) {
-  std::string text;
+  std::vector<unsigned char> bytes;
   try {
-    text = ReadCheckedFile(file, FileKind::Image);
+    bytes = ReadCheckedBytes(file, FileKind::Image);
   } catch (const FileReadError& e) {
     throw AssetError(e.what());
   }
-  return Decode(std::vector<unsigned char>(text.begin(), text.end()), file.string(), filtering);
+  return Decode(bytes, file.string(), filtering);
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::vector<unsigned char>& bytes, std::string name,

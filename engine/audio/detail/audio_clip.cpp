@@ -53,8 +53,7 @@ std::shared_ptr<AudioClip> AudioClip::Open(const std::filesystem::path& file, Us
   const std::string where = file.string();
   std::vector<unsigned char> bytes;
   try {
-    const std::string text = ReadCheckedFile(file, FileKind::Clip);
-    bytes.assign(text.begin(), text.end());
+    bytes = ReadCheckedBytes(file, FileKind::Clip);
   } catch (const FileReadError& e) {
     throw AssetError(e.what());
   }
