@@ -32,15 +32,30 @@ const urls = servers.map((server) => `http://127.0.0.1:${server.address().port}`
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium', args: ['--enable-unsafe-swiftshader', '--no-first-run'] });
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
+// The page tells of its first frame through a binding as it draws it. Polling for the mark
+// instead would put the driver's helper script into the page while it loads: some 16 ms of
+// its main thread, counted as the game's.
+async function watchFirstFrames(context) {
+  const watch = { report: null };
+  await context.exposeBinding('tovenraBenchFirstFrame', (source, at) => watch.report?.(at));
+  await context.addInitScript(() => window.addEventListener('tovenra-first-frame', () => {
+    window.tovenraBenchFirstFrame(performance.getEntriesByName('tovenra-first-frame')[0].startTime);
+  }, { once: true }));
+  return watch;
+}
+
 // Null when no frame came: a scene the build does not have stops the game before its first.
-async function firstFrameMs(page, address, timeout = 60000) {
+async function firstFrameMs(page, watch, address, timeout = 60000) {
+  let timer;
+  const frame = new Promise((resolve) => {
+    watch.report = resolve;
+    timer = setTimeout(() => resolve(null), timeout);
+  });
   await page.goto(address);
-  try {
-    await page.waitForFunction(() => performance.getEntriesByName('tovenra-first-frame').length > 0, null, { timeout });
-  } catch {
-    return null;
-  }
-  return page.evaluate(() => performance.getEntriesByName('tovenra-first-frame')[0].startTime);
+  const at = await frame;
+  clearTimeout(timer);
+  watch.report = null;
+  return at;
 }
 
 console.log(`page bench: chromium ${browser.version()}, ${phone.viewport.width}x${phone.viewport.height} at ${phone.deviceScaleFactor}x`);
@@ -64,13 +79,14 @@ const later = roots.map(() => []);
 for (let i = 0; i < loads; i++) {
   for (let b = 0; b < roots.length; b++) {
     const context = await browser.newContext(phone);
+    const watch = await watchFirstFrames(context);
     const page = await context.newPage();
-    cold[b].push(await firstFrameMs(page, urls[b] + '/'));
+    cold[b].push(await firstFrameMs(page, watch, urls[b] + '/'));
     await page.evaluate(() => navigator.serviceWorker.ready);
-    warm[b].push(await firstFrameMs(page, urls[b] + '/'));
+    warm[b].push(await firstFrameMs(page, watch, urls[b] + '/'));
     await keptWhole(page, versionFileCounts[b]);
     await page.goto('about:blank');
-    later[b].push(await firstFrameMs(page, urls[b] + '/'));
+    later[b].push(await firstFrameMs(page, watch, urls[b] + '/'));
     await context.close();
   }
 }
@@ -85,10 +101,11 @@ roots.forEach((root, b) => {
 for (const [b, root] of roots.entries()) for (const scene of scenes) {
   const url = urls[b];
   const context = await browser.newContext(phone);
+  const watch = await watchFirstFrames(context);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  if ((await firstFrameMs(page, `${url}/?scene=${scene}`, 15000)) === null) {
+  if ((await firstFrameMs(page, watch, `${url}/?scene=${scene}`, 15000)) === null) {
     console.log(`${path.basename(root)} ${scene}: did not start (${errors[0] ?? 'no frame within 15 s'})`);
     await context.close();
     continue;

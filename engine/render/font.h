@@ -18,7 +18,7 @@ namespace tov {
 
 class Font {
  public:
-  static constexpr int cAtlasSize = 2048;      // pixels square
+  static constexpr int cAtlasSize = 1024;      // pixels square
   static constexpr float cBasePixels = 40.0f;  // the line height (ascent - descent) fields are made at
   static constexpr int cPadding = 6;           // field pixels around each glyph
   static constexpr int cOversample = 4;        // glyphs are drawn this much finer than their field

@@ -24,47 +24,47 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return log.empty() ? "(no message)" : log;
 }
 
-GLuint CompileStage(GLenum stage, std::string_view source, std::string& error) {
+GLuint CompileStage(GLenum stage, std::string_view source) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.data();
   const auto length = static_cast<GLint>(source.size());
   glShaderSource(shader, 1, &text, &length);
   glCompileShader(shader);
+  return shader;
+}
+
+// Why a stage did not compile, or "" when it did.
+std::string StageError(GLuint shader, GLenum stage) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    error = std::string(stage == GL_VERTEX_SHADER ? "the vertex stage" : "the fragment stage") +
-            " does not compile: " + InfoLog(shader, false);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (ok == GL_TRUE) return "";
+  return std::string(stage == GL_VERTEX_SHADER ? "the vertex stage" : "the fragment stage") +
+         " does not compile: " + InfoLog(shader, false);
 }
 
 }  // namespace
 
+// Each status asked for waits on the GPU (in a browser, a round trip to its GPU process):
+// only the link's is asked for unless it failed, and then the stages' tell why.
 unsigned LinkProgram(std::string_view vertexSource, std::string_view fragmentSource, std::string& error) {
-  GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, error);
-  if (!vertex) return 0;
-  GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, error);
-  if (!fragment) {
-    glDeleteShader(vertex);
-    return 0;
-  }
+  const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource);
+  const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource);
   GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
-  // The program keeps what it needs; the stages can go.
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = "the program does not link: " + InfoLog(program, true);
+    error = StageError(vertex, GL_VERTEX_SHADER);
+    if (error.empty()) error = StageError(fragment, GL_FRAGMENT_SHADER);
+    if (error.empty()) error = "the program does not link: " + InfoLog(program, true);
     glDeleteProgram(program);
-    return 0;
+    program = 0;
   }
+  // A linked program keeps what it needs; the stages can go.
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
   return program;
 }
 

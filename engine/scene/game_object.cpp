@@ -1,6 +1,5 @@
 #include "engine/scene/game_object.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
 #include "engine/scene/component.h"
@@ -100,8 +99,14 @@ const glm::mat4& GameObject::LocalToWorld() const {
       cachedTransform_.localPosition == transform.localPosition &&
       cachedTransform_.localRotation == transform.localRotation && cachedTransform_.localScale == transform.localScale)
     return localToWorld_;
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.localPosition) *
-                          glm::mat4_cast(transform.localRotation) * glm::scale(glm::mat4(1.0f), transform.localScale);
+  // Translation * rotation * scale, composed directly: the rotation's columns scaled, the
+  // position as the last column. Two general products cost a browser's first tier several
+  // milliseconds over the title's 4,000 sprites.
+  glm::mat4 local = glm::mat4_cast(transform.localRotation);
+  local[0] *= transform.localScale.x;
+  local[1] *= transform.localScale.y;
+  local[2] *= transform.localScale.z;
+  local[3] = glm::vec4(transform.localPosition, 1.0f);
   localToWorld_ = parentWorld ? *parentWorld * local : local;
   cachedTransform_ = transform;
   parentSeen_ = parent_;

@@ -162,7 +162,8 @@ TEST_F(ShaderTest, AShaderThatFailsToCompileIsLoggedWithItsNameAndMessageAndUnsu
   EXPECT_EQ(broken->PassCount(), 2);
   ASSERT_EQ(Log::Lines().size(), 1u) << ::testing::PrintToString(Log::Lines());
   const std::string& line = Log::Lines().front();
-  for (const std::string part : {"\"Test/Broken\"", "shaders/Test/Broken.glsl", "pass 1", "undeclaredThing"})
+  for (const std::string part :
+       {"\"Test/Broken\"", "shaders/Test/Broken.glsl", "pass 1", "fragment stage does not compile", "undeclaredThing"})
     EXPECT_NE(line.find(part), std::string::npos) << line;
   EXPECT_NE(line.find(":6("), std::string::npos) << "the compiler names the file's own line: " << line;
 

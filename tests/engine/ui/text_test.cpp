@@ -58,6 +58,22 @@ TEST(Font, HasEveryKindOfCharacterTheGameShowsAndABoxForTheRest) {
   EXPECT_GT(font.Find(U' ').advance, 0.0f);
 }
 
+// The atlas is sized for the font as cut: every character it has gets its glyph, none the
+// box of a full atlas.
+TEST(Font, EveryCharacterOfTheGameFontFitsInTheAtlas) {
+  Log::SetCapture(true);
+  Log::Clear();
+  Font font(cGameFont);
+  ASSERT_TRUE(font.Loaded());
+  int drawn = 0;
+  for (char32_t c = U' '; c < 0x10000; ++c) {
+    const Font::Glyph& glyph = font.Find(c);
+    if (!glyph.placeholder && glyph.size.x > 0.0f) ++drawn;
+  }
+  EXPECT_GT(drawn, 300);
+  for (const std::string& line : Log::Lines()) EXPECT_EQ(line.find("atlas is full"), std::string::npos) << line;
+}
+
 // The desktop's key hint is cut into the font like the scenes' texts.
 TEST(Font, DrawsTheInputHintInBothLanguages) {
   Font font(cGameFont);
