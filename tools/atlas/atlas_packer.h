@@ -47,8 +47,9 @@ constexpr int cAtlasHeightStep = 64;
 // Places rects of the given sizes (w, h of each; x, y ignored) without overlap, each at
 // least `padding` from every other rect and from the edges. Returns the placed rects in input
 // order. atlasWidth is the width of the smallest power-of-two size that fits; atlasHeight is
-// cut to the rows the rects use and the padding below them, rounded up to cAtlasHeightStep:
-// empty rows would still be decoded, uploaded and mipmapped by every player's device.
+// cut to the rows the rects use and the padding below them, rounded up to cAtlasHeightStep
+// (but never past that size's own height): empty rows would still be decoded, uploaded and
+// mipmapped by every player's device.
 // Throws std::runtime_error if nothing up to maxSide fits.
 std::vector<Rect> Pack(const std::vector<Rect>& sizes, const PackOptions& options, int& atlasWidth, int& atlasHeight);
 
