@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 
 #include "engine/audio/audio_device.h"
@@ -74,6 +75,25 @@ EM_JS(void, tovenra_web_own_address, (const char* path, char* out, int size), {
   } catch (e) {
   }
   stringToUTF8(address, out, size);
+});
+// The canvas's CSS size, written to `size` (two doubles) as layout changes it. Reading it
+// from the canvas instead forces a layout inside the frame whenever the page changed since
+// the last one. 0 where the browser has no ResizeObserver.
+EM_JS(int, tovenra_web_follow_canvas_size, (const char* selector, double* size), {
+  var canvas = document.querySelector(UTF8ToString(selector));
+  if (!canvas || typeof ResizeObserver !== "function") return 0;
+  Module.tovenraCanvasSize = new ResizeObserver(function(entries) {
+    var box = entries[entries.length - 1].contentRect;
+    HEAPF64[size >> 3] = box.width;
+    HEAPF64[(size >> 3) + 1] = box.height;
+  });
+  Module.tovenraCanvasSize.observe(canvas);
+  return 1;
+});
+
+EM_JS(void, tovenra_web_stop_following_canvas_size, (), {
+  if (Module.tovenraCanvasSize) Module.tovenraCanvasSize.disconnect();
+  Module.tovenraCanvasSize = null;
 });
 // clang-format on
 
@@ -191,7 +211,9 @@ WebPlatform::WebPlatform() {
       emscripten_webgl_destroy_context(context);
     }
   }
+  MeasureCanvas();
   FitCanvas();
+  followingCanvasSize_ = tovenra_web_follow_canvas_size(cCanvasSelector, glm::value_ptr(cssSize_)) != 0;
 
   emscripten_set_mousedown_callback(cCanvasSelector, this, EM_FALSE, &Events::Mouse);
   // Moves and releases are followed outside the canvas too, so a drag that leaves the
@@ -214,6 +236,7 @@ WebPlatform::WebPlatform() {
 }
 
 WebPlatform::~WebPlatform() {
+  tovenra_web_stop_following_canvas_size();
   emscripten_set_mousedown_callback(cCanvasSelector, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
@@ -227,8 +250,8 @@ WebPlatform::~WebPlatform() {
 }
 
 bool WebPlatform::PollInput(std::int64_t, InputState& input) {
-  // Polled rather than on resize events: a change of zoom or of screen changes the
-  // pixel ratio without one.
+  // The pixel ratio is polled rather than read on resize events: a change of zoom or of
+  // screen changes it without one.
   FitCanvas();
   if (motionButtons_) {
     // The frame's own length is known only after this step; the last one's is as good for
@@ -312,14 +335,18 @@ std::string WebPlatform::OwnPageAddress(const std::string& served, const std::st
   return address;
 }
 
-void WebPlatform::FitCanvas() {
+void WebPlatform::MeasureCanvas() {
   double cssWidth = 0.0;
   double cssHeight = 0.0;
-  if (emscripten_get_element_css_size(cCanvasSelector, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
-  cssSize_ = {cssWidth, cssHeight};
+  if (emscripten_get_element_css_size(cCanvasSelector, &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS)
+    cssSize_ = {cssWidth, cssHeight};
+}
+
+void WebPlatform::FitCanvas() {
+  if (!followingCanvasSize_) MeasureCanvas();
   const double ratio = emscripten_get_device_pixel_ratio();
-  const glm::ivec2 wanted(static_cast<int>(std::lround(cssWidth * ratio)),
-                          static_cast<int>(std::lround(cssHeight * ratio)));
+  const glm::ivec2 wanted(static_cast<int>(std::lround(cssSize_.x * ratio)),
+                          static_cast<int>(std::lround(cssSize_.y * ratio)));
   if (wanted == drawableSize_ || wanted.x <= 0 || wanted.y <= 0) return;
   emscripten_set_canvas_element_size(cCanvasSelector, wanted.x, wanted.y);
   drawableSize_ = wanted;

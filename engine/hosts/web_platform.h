@@ -77,6 +77,8 @@ class WebPlatform : public Platform {
   struct Events;  // the page's event callbacks
   friend struct Events;
 
+  // Reads the canvas's CSS size from its layout (forcing one if the page changed).
+  void MeasureCanvas();
   // Matches the drawing buffer to the canvas's CSS size times the device pixel ratio.
   void FitCanvas();
   glm::vec2 ToDrawable(double cssX, double cssY) const;
@@ -86,7 +88,8 @@ class WebPlatform : public Platform {
 
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE; 0 without one
   glm::ivec2 drawableSize_{0, 0};
-  glm::dvec2 cssSize_{0.0, 0.0};
+  glm::dvec2 cssSize_{0.0, 0.0};  // kept by the page as layout changes it, where it can
+  bool followingCanvasSize_ = false;
   SystemLanguage language_ = SystemLanguage::Unknown;
 
   double lastFrameMs_ = -1.0;  // negative before the first frame and after the page was hidden

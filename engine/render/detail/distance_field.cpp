@@ -32,18 +32,35 @@ void Transform1d(const double* f, int n, double* d, int* v, double* z) {
   }
 }
 
-// Distances (in drawing pixels) from each pixel to the nearest pixel where `target` holds.
+// Squared distances along each column to the nearest pixel of that column on the `inside`
+// side (cFar where there is none): two scans, as a column's values are only 0 or far. Row by
+// row, so both run along memory.
+void ColumnDistances(const std::vector<std::uint8_t>& coverage, int width, int height, bool inside,
+                     std::vector<double>& grid) {
+  std::vector<int> nearest(width, -1);  // per column, the row of the last such pixel seen
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      if ((coverage[i] >= 128) == inside) nearest[x] = y;
+      grid[i] = nearest[x] < 0 ? cFar : double(y - nearest[x]) * (y - nearest[x]);
+    }
+  }
+  std::fill(nearest.begin(), nearest.end(), -1);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * width + x;
+      if ((coverage[i] >= 128) == inside) nearest[x] = y;
+      if (nearest[x] >= 0) grid[i] = std::min(grid[i], double(nearest[x] - y) * (nearest[x] - y));
+    }
+  }
+}
+
+// Distances (in drawing pixels) from each pixel to the nearest pixel on the `inside` side.
 std::vector<double> Distances(const std::vector<std::uint8_t>& coverage, int width, int height, bool inside) {
   std::vector<double> grid(coverage.size());
-  for (std::size_t i = 0; i < coverage.size(); ++i) grid[i] = ((coverage[i] >= 128) == inside) ? 0.0 : cFar;
-  const int longest = std::max(width, height);
-  std::vector<double> f(longest), d(longest), z(longest + 1);
-  std::vector<int> v(longest);
-  for (int x = 0; x < width; ++x) {
-    for (int y = 0; y < height; ++y) f[y] = grid[y * width + x];
-    Transform1d(f.data(), height, d.data(), v.data(), z.data());
-    for (int y = 0; y < height; ++y) grid[y * width + x] = d[y];
-  }
+  ColumnDistances(coverage, width, height, inside, grid);
+  std::vector<double> d(width), z(width + 1);
+  std::vector<int> v(width);
   for (int y = 0; y < height; ++y) {
     Transform1d(&grid[y * width], width, d.data(), v.data(), z.data());
     for (int x = 0; x < width; ++x) grid[y * width + x] = std::sqrt(d[x]);
