@@ -211,8 +211,7 @@ WebPlatform::WebPlatform() {
       emscripten_webgl_destroy_context(context);
     }
   }
-  MeasureCanvas();
-  FitCanvas();
+  FitCanvas();  // measures the canvas: its size is not followed yet
   followingCanvasSize_ = tovenra_web_follow_canvas_size(cCanvasSelector, glm::value_ptr(cssSize_)) != 0;
 
   emscripten_set_mousedown_callback(cCanvasSelector, this, EM_FALSE, &Events::Mouse);
