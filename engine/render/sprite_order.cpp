@@ -13,6 +13,11 @@ void SpriteOrder::Update(const std::vector<SpriteRenderer*>& renderers, bool lis
   if (resort) entries_.assign(renderers.size(), Entry());
   changed_.clear();
   for (std::size_t i = 0; i < renderers.size(); ++i) {
+    // The renderers and their objects lie scattered over megabytes: without asking for
+    // them ahead, a still wall of thousands of sprites waits on memory for each one.
+    if (i + cPrefetchAhead < renderers.size()) renderers[i + cPrefetchAhead]->Prefetch();
+    if (i + cPrefetchAhead / 2 < renderers.size())
+      renderers[i + cPrefetchAhead / 2]->GetGameObject().PrefetchWorldTest();
     const SpriteRenderer& renderer = *renderers[i];
     Entry& entry = entries_[i];
     const Sprite* sprite = renderer.sprite.Get();
@@ -30,12 +35,13 @@ void SpriteOrder::Update(const std::vector<SpriteRenderer*>& renderers, bool lis
       continue;
     }
     const GameObject& object = renderer.GetGameObject();
-    const float z = object.LocalToWorld()[3].z;
+    const glm::mat4& world = object.LocalToWorld();
     const bool shown = !entry.visible;
     entry.visible = true;
     if (!shown && object.WorldStamp() == entry.worldStamp && sprite == entry.sprite && renderer.color == entry.color &&
         renderer.sortingOrder == entry.sortingOrder)
       continue;
+    const float z = world[3].z;  // only now: the matrix lies beyond what was prefetched
     // A new texture can split or join the batch's runs, so it takes a rebuild too.
     if (z != entry.z || renderer.sortingOrder != entry.sortingOrder || !entry.sprite ||
         sprite->texture != entry.sprite->texture)

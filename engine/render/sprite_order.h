@@ -27,6 +27,10 @@ class SpriteOrder {
   void Update(const std::vector<SpriteRenderer*>& renderers, bool listChanged, SpriteBatch& batch);
 
  private:
+  // How many renderers ahead Update asks for a renderer, and half as many for its object
+  // (which it finds only through the renderer).
+  static constexpr std::size_t cPrefetchAhead = 16;
+
   // What the batch holds of one renderer, at the renderer's index: as it was last shown
   // (or sorted, for one hidden since).
   struct Entry {

@@ -28,6 +28,12 @@ class SpriteRenderer : public Component {
   SpriteRenderer() : creationIndex_(nextCreationIndex_++) {}
   // Rises with every renderer made; the last tie-break of the drawing order.
   std::uint64_t CreationIndex() const { return creationIndex_; }
+  // Starts loading what the sprite order reads of this renderer each frame, from its
+  // component's flags to sortingOrder.
+  void Prefetch() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&sortingOrder);
+  }
 
  private:
   inline static std::uint64_t nextCreationIndex_ = 0;

@@ -70,6 +70,13 @@ class GameObject : public Trackable {
   // (nor the parent itself), so a scene of objects that stand still costs a comparison
   // per object and level.
   const glm::mat4& LocalToWorld() const;
+  // Starts loading what LocalToWorld() and ActiveInHierarchy() test, for a caller about to
+  // walk thousands of objects that are seldom in the cache.
+  void PrefetchWorldTest() const {
+    __builtin_prefetch(&transform);
+    __builtin_prefetch(reinterpret_cast<const char*>(&transform) + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(&cachedTransform_ + 1) - 1);
+  }
   // Differs from every earlier value whenever LocalToWorld() has changed: a cheap test
   // of "moved since I last looked".
   std::uint64_t WorldStamp() const { return worldStamp_; }
@@ -115,24 +122,26 @@ class GameObject : public Trackable {
   friend class TemplatePrototype;
   void RefreshActiveInHierarchy(bool parentActive);
 
-  ObjectHost* host_;
-  Runtime* runtime_;
-  std::string name_;
+  // First, beside the transform: what every frame tests of every sprite's object, on as
+  // few cache lines as can be (see PrefetchWorldTest).
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // false until attached to the runtime's scene graph
-  bool persistent_ = false;
-  bool attached_ = false;  // top-level objects only: in one of the runtime's root lists
-  bool destroying_ = false;
-
   // The LocalToWorld() cache: the transform and the parent's stamp it was computed from.
-  mutable Transform cachedTransform_;
-  mutable glm::mat4 localToWorld_{1.0f};
   mutable std::uint64_t worldStamp_ = 0;  // 0: not computed yet
   mutable std::uint64_t parentStampSeen_ = 0;
   mutable const GameObject* parentSeen_ = nullptr;
+  mutable Transform cachedTransform_;
+  mutable glm::mat4 localToWorld_{1.0f};
+
+  ObjectHost* host_;
+  Runtime* runtime_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool persistent_ = false;
+  bool attached_ = false;  // top-level objects only: in one of the runtime's root lists
+  bool destroying_ = false;
 };
 
 }  // namespace tov
