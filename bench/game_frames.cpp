@@ -1,29 +1,32 @@
 #include "bench/game_frames.h"
 
 #include "bench/alloc_counter.h"
-#include "engine/hosts/headless_platform.h"
 #include "engine/log/log.h"
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
-#include "engine/runtime/runtime.h"
 #include "src/game.h"
 
 namespace tovbench {
 
-void MeasureGameFrames(benchmark::State& state, const char* scene, int warmFrames, tov::SystemLanguage language) {
+BootedGame::BootedGame(benchmark::State& state, const char* scene, int warmFrames, tov::SystemLanguage language) {
   tov::Log::SetCapture(true);
-  tov::HeadlessPlatform platform;
-  platform.SetScreenSize({1080, 1920});
-  platform.SetSystemLanguage(language);
-  if (!platform.EnableGraphics()) {
+  platform_.SetScreenSize({1080, 1920});
+  platform_.SetSystemLanguage(language);
+  if (!platform_.EnableGraphics()) {
     state.SkipWithError("no GL context through EGL");
     return;
   }
-  tov::Runtime runtime(platform, TOVENRA_ASSET_DIR);
-  tov::RegisterGame(runtime);
-  runtime.Boot(scene);
-  for (int i = 0; i < warmFrames; ++i) runtime.RunFrame();
+  runtime_.emplace(platform_, TOVENRA_ASSET_DIR);
+  tov::RegisterGame(*runtime_);
+  runtime_->Boot(scene);
+  for (int i = 0; i < warmFrames; ++i) runtime_->RunFrame();
   tov::Graphics::Finish();
+}
+
+void MeasureGameFrames(benchmark::State& state, const char* scene, int warmFrames, tov::SystemLanguage language) {
+  BootedGame game(state, scene, warmFrames, language);
+  if (!game.Runtime()) return;
+  tov::Runtime& runtime = *game.Runtime();
   const bool wait = state.range(0) != 0;
 
   AllocationMeter allocations;

@@ -5,9 +5,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
+#include "engine/hosts/headless_platform.h"
 #include "engine/platform/system_language.h"
+#include "engine/runtime/runtime.h"
 
 namespace tovbench {
+
+// The real game booted headless at 1080x1920 into `scene`, in `language`, and run for
+// `warmFrames` frames, the GPU waited for after them. Without a GL context it skips the
+// benchmark and holds no runtime (Runtime() is null).
+class BootedGame {
+ public:
+  BootedGame(benchmark::State& state, const char* scene, int warmFrames, tov::SystemLanguage language);
+  tov::Runtime* Runtime() { return runtime_ ? &*runtime_ : nullptr; }
+  tov::HeadlessPlatform& Platform() { return platform_; }
+
+ private:
+  tov::HeadlessPlatform platform_;
+  std::optional<tov::Runtime> runtime_;
+};
 
 // Boots the game into `scene`, runs `warmFrames` frames, then measures one frame per
 // iteration, reporting heap allocations per frame and the last frame's sprites, sprite and

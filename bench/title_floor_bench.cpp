@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_frames.h"
 #include "bench/interleaved.h"
 #include "bench/title_sprites.h"
 #include "engine/hosts/headless_platform.h"
-#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program.h"
@@ -37,7 +37,6 @@
 #include "engine/render/ui_quad.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
-#include "src/game.h"
 
 namespace {
 
@@ -187,19 +186,10 @@ std::vector<std::uint32_t> QuadIndices(std::size_t quads) {
 }
 
 void BM_TitleFloor(benchmark::State& state) {
-  tov::Log::SetCapture(true);
-  tov::HeadlessPlatform platform;
-  platform.SetScreenSize({1080, 1920});
-  platform.SetSystemLanguage(tov::SystemLanguage::English);
-  if (!platform.EnableGraphics()) {
-    state.SkipWithError("no GL context through EGL");
-    return;
-  }
-  tov::Runtime runtime(platform, TOVENRA_ASSET_DIR);
-  tov::RegisterGame(runtime);
-  runtime.Boot("Title");
-  for (int i = 0; i < 240; ++i) runtime.RunFrame();  // as BM_TitleFrame warms up
-  tov::Graphics::Finish();
+  tovbench::BootedGame game(state, "Title", 240, tov::SystemLanguage::English);  // as BM_TitleFrame
+  if (!game.Runtime()) return;
+  tov::Runtime& runtime = *game.Runtime();
+  tov::HeadlessPlatform& platform = game.Platform();
   const std::vector<std::uint8_t> gameScreen = runtime.GetRenderer()->ReadScreen();
 
   const tov::Camera* camera = runtime.FindObjectOfType<tov::Camera>();

@@ -35,10 +35,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/game_frames.h"
 #include "bench/interleaved.h"
 #include "bench/title_sprites.h"
-#include "engine/hosts/headless_platform.h"
-#include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/quad_indices.h"
@@ -46,7 +45,6 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
-#include "src/game.h"
 
 namespace {
 
@@ -196,18 +194,9 @@ class PeerThread {
 };
 
 void BM_TitleSdlPeer(benchmark::State& state) {
-  tov::Log::SetCapture(true);
-  tov::HeadlessPlatform platform;
-  platform.SetScreenSize({cWidth, cHeight});
-  platform.SetSystemLanguage(tov::SystemLanguage::English);
-  if (!platform.EnableGraphics()) {
-    state.SkipWithError("no GL context through EGL");
-    return;
-  }
-  tov::Runtime runtime(platform, TOVENRA_ASSET_DIR);
-  tov::RegisterGame(runtime);
-  runtime.Boot("Title");
-  for (int i = 0; i < 240; ++i) runtime.RunFrame();  // as BM_TitleFrame warms up
+  tovbench::BootedGame game(state, "Title", 240, tov::SystemLanguage::English);  // as BM_TitleFrame
+  if (!game.Runtime()) return;
+  tov::Runtime& runtime = *game.Runtime();
   // The wall alone, as the peer draws it; the quads are taken from the frame just drawn.
   tov::GameObject* canvas = runtime.Find("Canvas");
   if (!canvas) {

@@ -11,33 +11,21 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/hosts/headless_platform.h"
-#include "engine/log/log.h"
-#include "engine/render/graphics.h"
+#include "bench/game_frames.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/sprite_order.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scene/game_object.h"
-#include "src/game.h"
 
 namespace {
 
 constexpr std::size_t cEvictionBytes = std::size_t{64} << 20;
 
 void BM_TitleSpriteOrder(benchmark::State& state) {
-  tov::Log::SetCapture(true);
-  tov::HeadlessPlatform platform;
-  platform.SetScreenSize({1080, 1920});
-  if (!platform.EnableGraphics()) {
-    state.SkipWithError("no GL context through EGL");
-    return;
-  }
-  tov::Runtime runtime(platform, TOVENRA_ASSET_DIR);
-  tov::RegisterGame(runtime);
-  runtime.Boot("Title");
-  for (int i = 0; i < 60; ++i) runtime.RunFrame();
-  tov::Graphics::Finish();
+  tovbench::BootedGame game(state, "Title", 60, tov::SystemLanguage::English);
+  if (!game.Runtime()) return;
+  const tov::Runtime& runtime = *game.Runtime();
 
   // The renderer's own list: every renderer of every live object, depth first.
   std::vector<tov::SpriteRenderer*> renderers;
